@@ -1,0 +1,44 @@
+#include "app/cli/clicommand.h"
+
+namespace qmcli {
+
+namespace {
+
+int printHelp(QTextStream &out)
+{
+    out << "Usage: quillmere-cli COMMAND [ARGUMENTS]\n\n"
+           "Localizes the resources of Mac applications with the same files, dictionaries and projects\n"
+           "as the desktop program.\n\nCommands:\n";
+    for (const Command &command : commands())
+        out << "  " << command.synopsis << '\n';
+    out << "  --help\n";
+    return 0;
+}
+
+} // namespace
+
+// The table of commands; a new command adds one row here and a file of its own.
+const QList<Command> &commands()
+{
+    static const QList<Command> table = {
+    };
+    return table;
+}
+
+int runCommandLine(const QStringList &arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (arguments.size() < 2 || arguments.at(1) == u"--help" || arguments.at(1) == u"-h" || arguments.at(1) == u"help")
+        return printHelp(out);
+    for (const Command &command : commands()) {
+        if (command.name == arguments.at(1)) {
+            CommandContext context{arguments.mid(2), out, err};
+            return command.run(context);
+        }
+    }
+    err << "quillmere-cli: unknown command \"" << arguments.at(1) << "\" (see --help)\n";
+    return 2;
+}
+
+} // namespace qmcli
