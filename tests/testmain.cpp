@@ -9,6 +9,7 @@ using TestApplication = QCoreApplication;
 #endif
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -24,18 +25,15 @@ std::map<std::string, qmtest::TestFactory> &registry()
     return tests;
 }
 
-// No test may touch a real user's settings or Application Support folder.
-void isolateUserFolders()
+// No test may touch a real user's settings or Application Support folder, nor another test
+// process's: ctest runs many at once, so each gets a home folder of its own for its whole run.
+void isolateUserFolders(const QTemporaryDir &home)
 {
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral(".qttest/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".qttest/config")).toUtf8());
+    qunsetenv("QUILLMERE_DEFAULTS");
     QStandardPaths::setTestModeEnabled(true);
-    for (auto location : {QStandardPaths::GenericDataLocation, QStandardPaths::GenericConfigLocation,
-                          QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation}) {
-        const QString folder = QStandardPaths::writableLocation(location);
-        if (!folder.isEmpty())
-            QDir(folder).removeRecursively();
-    }
-    qputenv("XDG_DATA_HOME", QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toUtf8());
-    qputenv("XDG_CONFIG_HOME", QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toUtf8());
 }
 
 } // namespace
@@ -50,7 +48,10 @@ int main(int argc, char **argv)
 {
     TestApplication::setOrganizationName(QStringLiteral("Quillmere"));
     TestApplication::setApplicationName(QStringLiteral("Quillmere"));
-    isolateUserFolders();
+    QTemporaryDir home;
+    if (!home.isValid())
+        qFatal("cannot make a home folder for the tests");
+    isolateUserFolders(home);
     TestApplication app(argc, argv);
 
     std::vector<std::string> chosen;

@@ -1,4 +1,9 @@
 #include "app/cli/clicommand.h"
+#include "app/cli/dictcommand.h"
+#include "app/cli/localizecommand.h"
+#include "app/cli/plistcommand.h"
+#include "app/cli/projectcommand.h"
+#include "app/cli/readcommand.h"
 
 namespace qmcli {
 
@@ -21,6 +26,11 @@ int printHelp(QTextStream &out)
 const QList<Command> &commands()
 {
     static const QList<Command> table = {
+        {QStringLiteral("plist"), QStringLiteral("plist FILE [--json]   what the program reads from a property list or strings file"), runPlistCommand},
+        {QStringLiteral("read"), QStringLiteral("read FILE [--dictionary D] [--previous P] [--json]   the entries of a source file"), runReadCommand},
+        {QStringLiteral("project"), QStringLiteral("project new|show|add FILE ...   makes, shows and fills project files (.qmproj)"), runProjectCommand},
+        {QStringLiteral("localize"), QStringLiteral("localize FILE... --to FOLDER [--dictionary D] [--previous P]   writes localized files, merges the dictionary"), runLocalizeCommand},
+        {QStringLiteral("dict"), QStringLiteral("dict path|show|import BASE TARGET [--search TEXT] [--json] [FILE...]   the dictionary of a language pair"), runDictCommand},
     };
     return table;
 }

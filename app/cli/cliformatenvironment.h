@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/fileformat.h"
+
+namespace qmcli {
+
+// What the readers and writers are told, from the user defaults (filters, system version, tool paths)
+// and the program's resources ("plistHeader").
+qm::FormatEnvironment formatEnvironmentFromDefaults();
+
+// Reads a source and, for an interface file read in the background, runs the event loop until its
+// entries are in. None when the kind is refused.
+std::unique_ptr<qm::LocFile> readSourceFile(const QString &path, const QString &dictionary, const QString &previous);
+
+// The previous version for a source: `previous` itself, or the file of the same name in it when it is
+// a folder; empty when none was given.
+QString previousVersionFor(const QString &source, const QString &previous);
+
+} // namespace qmcli

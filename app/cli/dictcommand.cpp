@@ -1,0 +1,142 @@
+#include "app/cli/dictcommand.h"
+
+#include "app/cli/cliformatenvironment.h"
+#include "app/qmcontroller.h"
+#include "dictionary/dictwindowcontroller.h"
+#include "document/languagetable.h"
+#include "engine/textoperations.h"
+#include "platform/userdefaults.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace qmcli {
+
+namespace {
+
+const QString usage = u"usage: quillmere-cli dict path BASE TARGET\n"
+                      "       quillmere-cli dict show BASE TARGET [--search TEXT] [--json]\n"
+                      "       quillmere-cli dict import BASE TARGET FILE...\n"
+                      "BASE and TARGET: a language's number, key, name or abbreviation.\n"_s;
+
+// The dictionary file of the pair, or an empty text after saying why there is none.
+QString dictionaryPathFor(const QString &base, const QString &target, QTextStream &err)
+{
+    const std::optional<qm::PlistDictionary> table = qm::languageDictionary();
+    QStringList keys;
+    for (const QString &language : {base, target}) {
+        const qm::Word key = qm::languageField(table, qm::languageNumberForText(language), u"key"_s);
+        if (!key) {
+            err << "quillmere-cli dict: unknown language \"" << language << "\"\n";
+            return {};
+        }
+        keys << *key;
+    }
+    return qm::QMController::dictionaryPathrForBase(keys.at(0), keys.at(1));
+}
+
+QJsonValue jsonWord(const qm::Word &word)
+{
+    return word ? QJsonValue(*word) : QJsonValue(QJsonValue::Null);
+}
+
+int show(const QString &path, const QStringList &options, CommandContext &context)
+{
+    QString search;
+    bool json = false;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (options.at(i) == u"--json") {
+            json = true;
+        } else if (options.at(i) == u"--search" && i + 1 < options.size()) {
+            search = options.at(++i);
+        } else {
+            context.err << usage;
+            return 2;
+        }
+    }
+    qm::DictWindowController browser(path, qm::languageDictionary());
+    if (browser.isReadOnly())
+        context.err << "quillmere-cli dict: " << browser.readOnlyReason() << '\n';
+    browser.search(search);
+    QJsonArray pairs;
+    for (int row : browser.arrangedRows()) {
+        const qm::DictEntryPointer &entry = browser.entries().at(row);
+        if (json)
+            pairs.append(QJsonObject{{u"key"_s, jsonWord(entry->key())}, {u"value"_s, jsonWord(entry->value())}});
+        else
+            context.out << '"' << qm::escapeForStringsFile(qm::wordText(entry->key())) << "\" = \""
+                        << qm::escapeForStringsFile(qm::wordText(entry->value())) << "\";\n";
+    }
+    if (json)
+        context.out << QString::fromUtf8(QJsonDocument(pairs).toJson(QJsonDocument::Indented));
+    return browser.isReadOnly() ? 1 : 0;
+}
+
+int import(const QString &path, const QStringList &files, CommandContext &context)
+{
+    if (files.isEmpty()) {
+        context.err << usage;
+        return 2;
+    }
+    qm::UserDefaults &defaults = qm::UserDefaults::standardUserDefaults();
+    qm::QMController::initialize(defaults);
+    const qm::QMController controller(defaults);
+    qm::DictWindowController browser(path, qm::languageDictionary());
+    if (browser.isReadOnly()) {
+        context.err << "quillmere-cli dict: " << browser.readOnlyReason()
+                    << "\nquillmere-cli dict: the dictionary file is left as it is; nothing was imported\n";
+        return 1;
+    }
+    for (const QString &file : files) {
+        if (!QFileInfo::exists(file))
+            context.err << "quillmere-cli dict: " << file << ": no such file\n";
+    }
+    browser.setFormatEnvironment(formatEnvironmentFromDefaults());
+    browser.registerMyNotifications();
+    const qsizetype before = browser.entries().size();
+    browser.importFiles(files, controller.bundleFileTypes());
+    // Interface files read by nibtool bring their pairs on the event loop.
+    while (browser.pendingImportCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const qm::Status saved = browser.isEdited() ? browser.saveDictionary() : qm::success();
+    if (!saved) {
+        context.err << "quillmere-cli dict: " << saved.failure().describe() << '\n';
+        return 1;
+    }
+    context.out << "added " << (browser.entries().size() - before) << " pairs; " << browser.entries().size()
+                << " in " << path << '\n';
+    return 0;
+}
+
+} // namespace
+
+int runDictCommand(CommandContext &context)
+{
+    const QStringList &arguments = context.arguments;
+    if (arguments.size() < 3) {
+        context.err << usage;
+        return 2;
+    }
+    const QString path = dictionaryPathFor(arguments.at(1), arguments.at(2), context.err);
+    if (path.isEmpty())
+        return 2;
+    const QString &verb = arguments.at(0);
+    if (verb == u"path" && arguments.size() == 3) {
+        context.out << path << '\n';
+        return 0;
+    }
+    if (verb == u"show")
+        return show(path, arguments.mid(3), context);
+    if (verb == u"import")
+        return import(path, arguments.mid(3), context);
+    context.err << usage;
+    return 2;
+}
+
+} // namespace qmcli

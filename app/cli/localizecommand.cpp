@@ -1,0 +1,97 @@
+#include "app/cli/localizecommand.h"
+
+#include "app/cli/cliformatenvironment.h"
+#include "engine/locfile.h"
+#include "platform/propertylist.h"
+#include "platform/stringsfilewriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace qmcli {
+
+namespace {
+
+// Merges the pairs into the dictionary file as an export does. A file that is there but does not read
+// as a map is left as it is rather than replaced by the new pairs alone.
+qm::Status mergeIntoDictionary(const QString &path, const qm::PlistDictionary &pairs)
+{
+    qm::PlistDictionary merged;
+    if (QFileInfo::exists(path)) {
+        std::optional<qm::PlistDictionary> existing = qm::dictionaryWithContentsOfFile(path);
+        if (!existing)
+            return qm::failure(qm::Failure::Kind::Malformed, u"the dictionary does not read as a strings file; left unchanged"_s, path);
+        merged = std::move(*existing);
+    }
+    for (const auto &[key, value] : pairs)
+        merged.insert(key, value);
+    return qm::writeToStringsFile(merged, path, true);
+}
+
+} // namespace
+
+int runLocalizeCommand(CommandContext &context)
+{
+    QStringList sources;
+    QString folder;
+    QString dictionary;
+    QString previous;
+    const QStringList &arguments = context.arguments;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if ((argument == u"--to" || argument == u"--dictionary" || argument == u"--previous") && i + 1 < arguments.size()) {
+            QString &target = argument == u"--to" ? folder : argument == u"--dictionary" ? dictionary : previous;
+            target = arguments.at(++i);
+        } else if (!argument.startsWith(u"--")) {
+            sources.append(argument);
+        } else {
+            context.err << "quillmere-cli localize: unexpected argument \"" << argument << "\"\n";
+            return 2;
+        }
+    }
+    if (sources.isEmpty() || folder.isEmpty()) {
+        context.err << "usage: quillmere-cli localize FILE... --to FOLDER [--dictionary D] [--previous P]\n";
+        return 2;
+    }
+    if (!QDir().mkpath(folder)) {
+        context.err << "quillmere-cli localize: cannot make the folder " << folder << '\n';
+        return 1;
+    }
+
+    int status = 0;
+    qm::PlistDictionary pairs;
+    for (const QString &source : sources) {
+        const std::unique_ptr<qm::LocFile> file = readSourceFile(source, dictionary, previousVersionFor(source, previous));
+        if (!file) {
+            context.err << "quillmere-cli localize: " << source << ": not a nib, xib, strings or plist file\n";
+            status = 1;
+            continue;
+        }
+        // A source that could not be read would only put an empty file over the folder's own.
+        if (!file->initError().isEmpty()) {
+            context.err << "quillmere-cli localize: " << source << ": " << file->initError() << "; not written\n";
+            status = 1;
+            continue;
+        }
+        const qm::Result<qm::PlistDictionary> written = file->makeLocalizedFileAt(folder);
+        if (!written) {
+            context.err << "quillmere-cli localize: " << written.failure().describe() << '\n';
+            status = 1;
+            continue;
+        }
+        for (const auto &[key, value] : *written)
+            pairs.insert(key, value);
+        context.out << QDir(folder).filePath(file->fileName()) << ": " << file->status() << '\n';
+    }
+    if (!dictionary.isEmpty()) {
+        if (const qm::Status merged = mergeIntoDictionary(dictionary, pairs); !merged) {
+            context.err << "quillmere-cli localize: " << merged.failure().describe() << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace qmcli

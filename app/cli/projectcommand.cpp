@@ -1,0 +1,232 @@
+#include "app/cli/projectcommand.h"
+
+#include "app/cli/cliformatenvironment.h"
+#include "document/languagetable.h"
+#include "document/mydocument.h"
+#include "engine/locfile.h"
+#include "platform/userdefaults.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace qmcli {
+
+namespace {
+
+struct Subcommand {
+    QString name;
+    QString usage; // after "project "
+    int (*run)(CommandContext &context, const QString &usage);
+};
+
+int usageError(CommandContext &context, const QString &usage, const QString &problem = {})
+{
+    if (!problem.isEmpty())
+        context.err << "quillmere-cli project: " << problem << '\n';
+    context.err << "usage: quillmere-cli project " << usage << '\n';
+    return 2;
+}
+
+// The words after the subcommand: --name VALUE options and the rest in order.
+struct Arguments {
+    QStringList positional;
+    QHash<QString, QString> options;
+    QSet<QString> flags;
+};
+
+std::optional<Arguments> parseArguments(const QStringList &words, const QStringList &valueOptions,
+                                        const QStringList &flagOptions, QString &problem)
+{
+    Arguments parsed;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words.at(i);
+        if (valueOptions.contains(word)) {
+            if (i + 1 >= words.size()) {
+                problem = word + u" needs a value"_s;
+                return std::nullopt;
+            }
+            parsed.options.insert(word, words.at(++i));
+        } else if (flagOptions.contains(word)) {
+            parsed.flags.insert(word);
+        } else if (word.startsWith(u"--")) {
+            problem = u"unknown option "_s + word;
+            return std::nullopt;
+        } else {
+            parsed.positional.append(word);
+        }
+    }
+    return parsed;
+}
+
+std::unique_ptr<qm::MyDocument> openProject(CommandContext &context, const QString &path)
+{
+    auto document = std::make_unique<qm::MyDocument>(qm::UserDefaults::standardUserDefaults());
+    document->setFormatEnvironment(formatEnvironmentFromDefaults());
+    const qm::Status read = document->readFromFile(path);
+    if (!read) {
+        context.err << "quillmere-cli project: " << read.failure().describe() << '\n';
+        return nullptr;
+    }
+    return document;
+}
+
+int saveProject(CommandContext &context, qm::MyDocument &document, const QString &path)
+{
+    const qm::Status saved = document.writeToFile(path);
+    if (!saved) {
+        context.err << "quillmere-cli project: " << saved.failure().describe() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+QString languageText(std::optional<qint64> language)
+{
+    if (!language)
+        return u"(none)"_s;
+    const qm::Word name = qm::languageField(qm::languageDictionary(), language, u"name"_s);
+    return QString::number(*language) + u' ' + (name ? *name : u"(not in the Language table)"_s);
+}
+
+int runNew(CommandContext &context, const QString &usage)
+{
+    QString problem;
+    const std::optional<Arguments> arguments =
+        parseArguments(context.arguments, {u"--title"_s, u"--base"_s, u"--target"_s}, {}, problem);
+    if (!arguments)
+        return usageError(context, usage, problem);
+    if (arguments->positional.size() != 1 || !arguments->options.contains(u"--base"_s)
+        || !arguments->options.contains(u"--target"_s))
+        return usageError(context, usage);
+    const QString path = arguments->positional.front();
+    if (QFileInfo::exists(path)) {
+        context.err << "quillmere-cli project: " << path << ": already exists; nothing was written\n";
+        return 1;
+    }
+    const std::optional<qint64> base = qm::languageNumberForText(arguments->options.value(u"--base"_s));
+    const std::optional<qint64> target = qm::languageNumberForText(arguments->options.value(u"--target"_s));
+    if (!base || !target) {
+        const QString unknown = arguments->options.value(base ? u"--target"_s : u"--base"_s);
+        context.err << "quillmere-cli project: unknown language \"" << unknown
+                    << "\" (give its number, key, name or abbreviation in the Language table)\n";
+        return 2;
+    }
+    qm::MyDocument document(qm::UserDefaults::standardUserDefaults());
+    if (arguments->options.contains(u"--title"_s))
+        document.setTitle(arguments->options.value(u"--title"_s));
+    document.setLocLangFrom(base);
+    document.setLocLangTo(target);
+    return saveProject(context, document, path);
+}
+
+int runShow(CommandContext &context, const QString &usage)
+{
+    QString problem;
+    const std::optional<Arguments> arguments = parseArguments(context.arguments, {}, {u"--json"_s}, problem);
+    if (!arguments)
+        return usageError(context, usage, problem);
+    if (arguments->positional.size() != 1)
+        return usageError(context, usage);
+    const std::unique_ptr<qm::MyDocument> document = openProject(context, arguments->positional.front());
+    if (!document)
+        return 1;
+    if (arguments->flags.contains(u"--json"_s)) {
+        auto language = [](std::optional<qint64> number) {
+            return number ? QJsonValue(double(*number)) : QJsonValue(QJsonValue::Null);
+        };
+        QJsonArray files;
+        for (const std::unique_ptr<qm::LocFile> &file : document->files())
+            files.append(QJsonObject{{u"path"_s, file->path()}, {u"status"_s, file->status()}});
+        const QJsonObject project{
+            {u"title"_s, document->title().isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(document->title())},
+            {u"base"_s, language(document->locLangFrom())},
+            {u"target"_s, language(document->locLangTo())},
+            {u"files"_s, files}};
+        context.out << QString::fromUtf8(QJsonDocument(project).toJson(QJsonDocument::Indented));
+        return 0;
+    }
+    context.out << "Title: " << (document->title().isNull() ? u"(none)"_s : document->title()) << '\n'
+                << "Base language: " << languageText(document->locLangFrom()) << '\n'
+                << "Target language: " << languageText(document->locLangTo()) << '\n'
+                << "Files: " << document->files().size() << '\n';
+    for (const std::unique_ptr<qm::LocFile> &file : document->files())
+        context.out << "  " << file->status() << "  " << file->path() << '\n';
+    return 0;
+}
+
+int runAdd(CommandContext &context, const QString &usage)
+{
+    QString problem;
+    const std::optional<Arguments> arguments = parseArguments(context.arguments, {u"--previous"_s}, {}, problem);
+    if (!arguments)
+        return usageError(context, usage, problem);
+    if (arguments->positional.size() < 2)
+        return usageError(context, usage);
+    const QString path = arguments->positional.front();
+    const std::unique_ptr<qm::MyDocument> document = openProject(context, path);
+    if (!document)
+        return 1;
+    const QString dictionary = qm::wordText(document->dictionaryPath());
+    const QString previous = arguments->options.value(u"--previous"_s);
+    // Every source is read before anything is added: one refused source leaves the project as it was.
+    std::vector<std::unique_ptr<qm::LocFile>> added;
+    for (const QString &source : arguments->positional.sliced(1)) {
+        if (!QFileInfo(source).isFile()) {
+            context.err << "quillmere-cli project: " << source << ": not a file (bundles are not added yet)\n";
+            return 1;
+        }
+        const QString full = QFileInfo(source).absoluteFilePath(); // the project outlives the working folder
+        std::unique_ptr<qm::LocFile> file = readSourceFile(full, dictionary, previousVersionFor(full, previous));
+        if (!file) {
+            context.err << "quillmere-cli project: " << source << ": not a nib, xib, strings or plist file\n";
+            return 1;
+        }
+        if (!file->initError().isEmpty())
+            context.err << "quillmere-cli project: " << source << ": " << file->initError() << '\n';
+        added.push_back(std::move(file));
+    }
+    for (std::unique_ptr<qm::LocFile> &file : added) {
+        context.out << file->status() << "  " << file->path() << '\n';
+        document->appendFile(std::move(file));
+    }
+    document->update();
+    return saveProject(context, *document, path);
+}
+
+// One row per subcommand; `project export` and `project check` join here.
+const QList<Subcommand> &subcommands()
+{
+    static const QList<Subcommand> table = {
+        {u"new"_s, u"new FILE --title T --base LANGUAGE --target LANGUAGE"_s, runNew},
+        {u"show"_s, u"show FILE [--json]"_s, runShow},
+        {u"add"_s, u"add FILE SOURCE... [--previous P]"_s, runAdd},
+    };
+    return table;
+}
+
+} // namespace
+
+int runProjectCommand(CommandContext &context)
+{
+    if (!context.arguments.isEmpty()) {
+        for (const Subcommand &subcommand : subcommands()) {
+            if (subcommand.name == context.arguments.front()) {
+                CommandContext rest{context.arguments.sliced(1), context.out, context.err};
+                return subcommand.run(rest, subcommand.usage);
+            }
+        }
+    }
+    context.err << "usage:\n";
+    for (const Subcommand &subcommand : subcommands())
+        context.err << "  quillmere-cli project " << subcommand.usage << '\n';
+    context.err << "A LANGUAGE is its number, key, name or abbreviation in the Language table.\n";
+    return 2;
+}
+
+} // namespace qmcli

@@ -1,0 +1,93 @@
+#include "app/cli/readcommand.h"
+
+#include "app/cli/cliformatenvironment.h"
+#include "engine/locfile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace qmcli {
+
+namespace {
+
+QJsonValue jsonWord(const qm::Word &word)
+{
+    return word ? QJsonValue(*word) : QJsonValue(QJsonValue::Null);
+}
+
+QString shownWord(const qm::Word &word)
+{
+    return word ? u'"' + *word + u'"' : u"(none)"_s;
+}
+
+void printJson(const qm::LocFile &file, QTextStream &out)
+{
+    QJsonArray entries;
+    for (const qm::LocEntry *entry : file.allEntries()) {
+        entries.append(QJsonObject{{u"key"_s, jsonWord(entry->keyWord())},
+                                   {u"base"_s, jsonWord(entry->baseWord())},
+                                   {u"translation"_s, jsonWord(entry->localizedWord())},
+                                   {u"done"_s, entry->isDone()}});
+    }
+    const QJsonObject object{{u"path"_s, file.path()},
+                             {u"status"_s, file.status()},
+                             {u"initError"_s, file.initError()},
+                             {u"entries"_s, entries}};
+    out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+void printText(const qm::LocFile &file, QTextStream &out)
+{
+    for (const qm::LocEntry *entry : file.allEntries()) {
+        out << (entry->isDone() ? "[x] " : "[ ] ") << shownWord(entry->keyWord()) << ": "
+            << shownWord(entry->baseWord()) << " -> " << shownWord(entry->localizedWord()) << '\n';
+    }
+    out << file.fileName() << ": " << file.status() << '\n';
+}
+
+} // namespace
+
+int runReadCommand(CommandContext &context)
+{
+    QString path;
+    QString dictionary;
+    QString previous;
+    bool json = false;
+    const QStringList &arguments = context.arguments;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == u"--json") {
+            json = true;
+        } else if ((argument == u"--dictionary" || argument == u"--previous") && i + 1 < arguments.size()) {
+            (argument == u"--dictionary" ? dictionary : previous) = arguments.at(++i);
+        } else if (path.isEmpty() && !argument.startsWith(u"--")) {
+            path = argument;
+        } else {
+            context.err << "quillmere-cli read: unexpected argument \"" << argument << "\"\n";
+            return 2;
+        }
+    }
+    if (path.isEmpty()) {
+        context.err << "usage: quillmere-cli read FILE [--dictionary D] [--previous P] [--json]\n";
+        return 2;
+    }
+    const std::unique_ptr<qm::LocFile> file = readSourceFile(path, dictionary, previousVersionFor(path, previous));
+    if (!file) {
+        context.err << "quillmere-cli read: " << path << ": not a nib, xib, strings or plist file\n";
+        return 1;
+    }
+    if (json)
+        printJson(*file, context.out);
+    else
+        printText(*file, context.out);
+    if (!file->initError().isEmpty()) {
+        context.err << "quillmere-cli read: " << path << ": " << file->initError() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace qmcli

@@ -1,0 +1,407 @@
+#include "dictionary/dictwindowcontroller.h"
+
+#include "dictionary/dictnotifications.h"
+#include "dictionary/glossary.h"
+#include "engine/locfile.h"
+#include "engine/textoperations.h"
+#include "platform/files.h"
+#include "platform/propertylist.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+#include <QUndoCommand>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+// Undo of an import: the list as it was before it. The import itself is done when this is pushed,
+// and an undone import offers no redo.
+class RestoreEntriesCommand : public QUndoCommand {
+public:
+    RestoreEntriesCommand(DictWindowController *browser, DictEntryList entries)
+        : m_browser(browser), m_entries(std::move(entries))
+    {
+    }
+    void redo() override {}
+    void undo() override
+    {
+        m_browser->setEntriesArray(m_entries);
+        m_browser->setEdited(true);
+        setObsolete(true);
+    }
+
+private:
+    DictWindowController *m_browser;
+    DictEntryList m_entries;
+};
+
+// Why a map read from a dictionary file cannot be taken as the browser's list without loss.
+QString notAMapOfTexts(const PlistValue &root)
+{
+    if (!root.isDictionary())
+        return u"the file does not hold a dictionary of texts"_s;
+    for (const auto &[key, value] : root.dictionary()) {
+        if (!value.isString())
+            return u"the value of \"%1\" is not a text"_s.arg(key);
+    }
+    return {};
+}
+
+} // namespace
+
+DictWindowController::DictWindowController(const QString &path, const std::optional<PlistDictionary> &languageTable,
+                                           QObject *parent)
+    : QObject(parent), m_path(path)
+{
+    loadFile();
+    readShortNames(languageTable);
+}
+
+DictWindowController::~DictWindowController()
+{
+    (void)saveDictionary();
+}
+
+void DictWindowController::loadFile()
+{
+    Result<PlistValue> read = readPropertyListFile(m_path);
+    if (!read) {
+        // A missing file is a dictionary not yet started, an empty one is what a save of an empty
+        // list leaves; anything else is kept as it is.
+        const QFileInfo file(m_path);
+        const bool empty = file.isFile() && file.size() == 0;
+        if (read.failure().kind != Failure::Kind::NotFound && !empty)
+            m_readOnlyReason = read.failure().describe();
+        return;
+    }
+    const QString unusable = notAMapOfTexts(*read);
+    if (!unusable.isEmpty()) {
+        m_readOnlyReason = m_path + u": "_s + unusable;
+        return;
+    }
+    addDictionary(read->dictionary());
+}
+
+void DictWindowController::readShortNames(const std::optional<PlistDictionary> &languageTable)
+{
+    if (!languageTable)
+        return;
+    const Word original = originalLanguage();
+    const Word localize = localizeLanguage();
+    for (const auto &[number, record] : *languageTable) {
+        const PlistValue *key = record.dictionary().value(u"key"_s);
+        const PlistValue *abbreviation = record.dictionary().value(u"abbreviation"_s);
+        if (!key || !key->isString())
+            continue;
+        const Word shortName = abbreviation && abbreviation->isString() ? Word(abbreviation->toString()) : Word();
+        if (wordsEqual(key->toString(), original))
+            m_originalLanguageShort = shortName;
+        else if (wordsEqual(key->toString(), localize))
+            m_localizeLanguageShort = shortName;
+    }
+}
+
+Result<QString> DictWindowController::setUnreadableFileAside()
+{
+    if (!isReadOnly())
+        return failure(Failure::Kind::Unsupported, u"the dictionary file is not set aside: it reads well"_s, m_path);
+    Result<QByteArray> bytes = readFile(m_path);
+    if (!bytes && bytes.failure().kind != Failure::Kind::NotFound)
+        return bytes.failure();
+    if (bytes) {
+        QString aside = m_path + u".unreadable"_s;
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = m_path + u".unreadable-"_s + QString::number(n);
+        Status written = writeFileAtomically(aside, *bytes);
+        if (!written)
+            return written.failure();
+        m_readOnlyReason.clear();
+        return aside;
+    }
+    m_readOnlyReason.clear();
+    return QString();
+}
+
+void DictWindowController::registerMyNotifications()
+{
+    if (m_observing)
+        return;
+    m_observing = true;
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    m_observations.push_back(center.addObserver(dictEntryChangedNotification(), nullptr,
+                                                [this](const Notification &n) { edit(n); }));
+    m_observations.push_back(center.addObserver(dictExportFileAndAddEntriesNotification(), nullptr,
+                                                [this](const Notification &) { addDictionaryFromFile(m_path); }));
+    m_observations.push_back(center.addObserver(dictWillExportFileNotification(), nullptr,
+                                                [this](const Notification &) { (void)saveDictionary(); }));
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { (void)saveDictionary(); });
+}
+
+void DictWindowController::setEdited(bool edited)
+{
+    if (m_edited == edited)
+        return;
+    m_edited = edited;
+    emit editedChanged(edited);
+}
+
+void DictWindowController::setEntriesArray(DictEntryList entries)
+{
+    m_entries = std::move(entries);
+    entriesDidChange();
+}
+
+void DictWindowController::entriesDidChange()
+{
+    m_filter.invalidate();
+    if (m_observing)
+        setEdited(true);
+    emit entriesChanged();
+    search(m_searchText);
+}
+
+void DictWindowController::edit(const Notification &notification)
+{
+    const auto own = std::find_if(m_entries.cbegin(), m_entries.cend(), [&](const DictEntryPointer &entry) {
+        return static_cast<const Object *>(entry.get()) == notification.object;
+    });
+    if (own == m_entries.cend())
+        return;
+    // The pair changes after this notice: fold the list again at the next search.
+    m_filter.invalidate();
+    setEdited(true);
+}
+
+bool DictWindowController::addDictionaryFromFile(const QString &path)
+{
+    const std::optional<PlistDictionary> pairs = dictionaryWithContentsOfFile(path);
+    if (!pairs)
+        return false;
+    addDictionary(*pairs);
+    return true;
+}
+
+void DictWindowController::addDictionary(const PlistDictionary &pairs)
+{
+    DictEntryList list = m_entries;
+    // The duplicate rule of sameEntry(), hashed: the keys of a map are distinct, so only the
+    // pairs already listed can repeat one of it.
+    QSet<std::pair<QString, QString>> listed;
+    listed.reserve(list.size());
+    for (const DictEntryPointer &entry : std::as_const(list)) {
+        if (entry->key() && entry->value())
+            listed.insert({*entry->key(), *entry->value()});
+    }
+    list.reserve(list.size() + pairs.size());
+    for (const auto &[key, value] : pairs) {
+        if (!value.isString())
+            continue;
+        const QString text = value.toString();
+        if (!listed.isEmpty() && listed.contains({key, text}))
+            continue;
+        list.append(std::make_shared<DictEntry>(key, text));
+    }
+    setEntriesArray(std::move(list));
+}
+
+Status DictWindowController::saveDictionary()
+{
+    if (!m_edited)
+        return success();
+    if (isReadOnly())
+        return failure(Failure::Kind::Unwritable,
+                       u"the dictionary file is kept as it is until it is set aside: "_s + m_readOnlyReason, m_path);
+    QString text;
+    for (const DictEntryPointer &entry : std::as_const(m_entries)) {
+        // A row added in the table and left without a key or a value is not a pair.
+        if (!entry->key() || !entry->value())
+            continue;
+        text += u'"' + escapeForStringsFile(*entry->key()) + u"\" = \""_s + escapeForStringsFile(*entry->value())
+                + u"\";\n"_s;
+    }
+    Status written = writeFileAtomically(m_path, text.toUtf8());
+    setEdited(false);
+    return written;
+}
+
+void DictWindowController::search(const QString &text)
+{
+    m_searchText = text;
+    if (text.isEmpty()) {
+        m_arrangedRows.resize(m_entries.size());
+        for (qsizetype row = 0; row < m_entries.size(); ++row)
+            m_arrangedRows[row] = int(row);
+    } else {
+        if (!m_filter.isBuilt())
+            m_filter.rebuild(m_entries);
+        m_arrangedRows = m_filter.matchingRows(text);
+    }
+    emit arrangedRowsChanged();
+}
+
+DictEntryPointer DictWindowController::addEntry()
+{
+    auto entry = std::make_shared<DictEntry>();
+    m_entries.append(entry);
+    entriesDidChange();
+    return entry;
+}
+
+void DictWindowController::removeEntries(const QList<DictEntryPointer> &entries)
+{
+    const QSet<const DictEntry *> leaving = [&] {
+        QSet<const DictEntry *> set;
+        for (const DictEntryPointer &entry : entries)
+            set.insert(entry.get());
+        return set;
+    }();
+    const qsizetype removed =
+        m_entries.removeIf([&](const DictEntryPointer &entry) { return leaving.contains(entry.get()); });
+    if (removed > 0)
+        entriesDidChange();
+}
+
+QString DictWindowController::name() const
+{
+    return QFileInfo(m_path).completeBaseName();
+}
+
+Word DictWindowController::originalLanguage() const
+{
+    return substringTo(name(), u"-");
+}
+
+Word DictWindowController::localizeLanguage() const
+{
+    return substringFrom(name(), u"-");
+}
+
+void DictWindowController::importFiles(const QStringList &paths, const QStringList &bundleFileTypes)
+{
+    for (const QString &path : paths) {
+        const QString extension = QFileInfo(path).suffix();
+        if (extension == u"strings")
+            addDictionaryFromFile(path);
+        else if (bundleFileTypes.contains(extension))
+            importDictionaryFromApp(path);
+        else if (extension == u"ad")
+            importDictionaryFromAdFile(path);
+    }
+    setEdited(true);
+    (void)saveDictionary();
+}
+
+void DictWindowController::registerUndoOfImport()
+{
+    m_undoManager.push(new RestoreEntriesCommand(this, m_entries));
+}
+
+void DictWindowController::importDictionaryFromApp(const QString &bundlePath)
+{
+    registerUndoOfImport();
+    const QString fileName = QFileInfo(m_path).fileName();
+    const Word baseKey = substringTo(fileName, u"-");
+    const Word targetKey = substringFromTo(fileName, u"-", u".strings");
+    if (!baseKey || !targetKey)
+        return;
+    const QString resources = bundlePath + u"/Contents/Resources/"_s;
+    const QString baseFolder = resources + *baseKey + u".lproj"_s;
+    const QString targetFolder = resources + *targetKey + u".lproj"_s;
+    const QStringList names =
+        QDir(baseFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        const QString extension = QFileInfo(name).suffix();
+        const bool interfaceFile = extension == u"xib" || (extension == u"nib" && !name.contains(u"~.nib"));
+        if (!interfaceFile && extension != u"strings" && extension != u"plist")
+            continue;
+        std::unique_ptr<LocFile> file = LocFile::initWithPath(baseFolder + u'/' + name, m_path,
+                                                              targetFolder + u'/' + name, m_environment);
+        if (!file)
+            continue;
+        if (file->isReading()) {
+            // nibtool's read ends on the event loop; its pairs come with its notification.
+            LocFile *reading = file.get();
+            m_pendingFiles.push_back({std::move(file), NotificationCenter::defaultCenter().addObserver(
+                                                           LocFile::finishReadingFileNotification(), reading,
+                                                           [this](const Notification &n) { importDictionaryFromLocFile(n); })});
+            continue;
+        }
+        addDictionary(file->dictionaryWithEntries());
+    }
+}
+
+void DictWindowController::importDictionaryFromLocFile(const Notification &notification)
+{
+    const auto pending = std::find_if(m_pendingFiles.begin(), m_pendingFiles.end(), [&](const PendingRead &read) {
+        return static_cast<const Object *>(read.file.get()) == notification.object;
+    });
+    if (pending == m_pendingFiles.end())
+        return;
+    LocFile *file = pending->file.release();
+    m_pendingFiles.erase(pending);
+    addDictionary(file->dictionaryWithEntries());
+    // The file is still posting this notification: it goes once the delivery is over.
+    file->deleteLater();
+}
+
+void DictWindowController::importDictionaryFromAdFile(const QString &path)
+{
+    registerUndoOfImport();
+    const Result<QByteArray> bytes = readFile(path);
+    if (!bytes)
+        return;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(*bytes);
+    if (decoder.hasError())
+        return;
+    DictEntryList added;
+    for (GlossarySet set : readGlossarySets(text)) {
+        if (wordsEqual(set.baseLanguage, m_localizeLanguageShort)
+            && wordsEqual(set.translationLanguage, m_originalLanguageShort)) {
+            std::swap(set.base, set.translation);
+            std::swap(set.baseLanguage, set.translationLanguage);
+        }
+        if (wordsEqual(set.baseLanguage, m_originalLanguageShort)
+            && wordsEqual(set.translationLanguage, m_localizeLanguageShort) && set.base && set.translation)
+            added.append(std::make_shared<DictEntry>(set.base, set.translation));
+    }
+    if (!added.isEmpty())
+        appendEntries(added);
+}
+
+void DictWindowController::appendEntries(const DictEntryList &entries)
+{
+    m_entries.append(entries);
+    entriesDidChange();
+}
+
+QVariant DictWindowController::valueForKey(QStringView key) const
+{
+    const auto word = [](const Word &w) { return w ? QVariant(*w) : QVariant(); };
+    if (key == u"path")
+        return m_path;
+    if (key == u"name")
+        return name();
+    if (key == u"originalLanguage")
+        return word(originalLanguage());
+    if (key == u"localizeLanguage")
+        return word(localizeLanguage());
+    if (key == u"originalLanguageShort")
+        return word(m_originalLanguageShort);
+    if (key == u"localizeLanguageShort")
+        return word(m_localizeLanguageShort);
+    if (key == u"edited")
+        return m_edited;
+    return {};
+}
+
+} // namespace qm

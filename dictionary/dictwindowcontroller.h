@@ -1,0 +1,122 @@
+#pragma once
+
+#include "dictionary/dictentry.h"
+#include "dictionary/dictfilter.h"
+#include "engine/fileformat.h"
+#include "platform/notificationcenter.h"
+#include "platform/object.h"
+#include "platform/plistvalue.h"
+#include "platform/result.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUndoStack>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class LocFile;
+
+// The dictionary browser of one dictionary file, without its window: it owns the file's pairs, its
+// undo stack and the filter the window's table shows, writes the file when edited, and follows the
+// exports of every document. A file that exists but does not parse is never overwritten: the
+// browser then opens empty and read-only until the user sets the file aside.
+class DictWindowController : public QObject, public Object {
+    Q_OBJECT
+public:
+    // `initWithPath:`. The Language table gives the short names; without one they stay none.
+    DictWindowController(const QString &path, const std::optional<PlistDictionary> &languageTable,
+                         QObject *parent = nullptr);
+    // Saves unsaved edits, then stops observing.
+    ~DictWindowController() override;
+
+    const QString &path() const { return m_path; }
+    const DictEntryList &entries() const { return m_entries; }
+    // `setEntriesArray:`: assigns the whole list (merges, imports, undo).
+    void setEntriesArray(DictEntryList entries);
+    bool isEdited() const { return m_edited; }
+    void setEdited(bool edited);
+    QUndoStack *undoManager() { return &m_undoManager; }
+    const Word &originalLanguageShort() const { return m_originalLanguageShort; }
+    const Word &localizeLanguageShort() const { return m_localizeLanguageShort; }
+
+    QString name() const;
+    Word originalLanguage() const;
+    Word localizeLanguage() const;
+
+    // Why the file is not written, when it exists but does not parse as a dictionary of texts.
+    bool isReadOnly() const { return !m_readOnlyReason.isEmpty(); }
+    const QString &readOnlyReason() const { return m_readOnlyReason; }
+    // Keeps a copy of the unreadable file beside it (its path is the result); saves then go ahead.
+    Result<QString> setUnreadableFileAside();
+
+    // `windowDidLoad`: from now on changes mark the browser edited and the notifications are followed.
+    void registerMyNotifications();
+
+    // Reads a strings file (or any property list of texts) and merges its pairs; false when it gives no map.
+    bool addDictionaryFromFile(const QString &path);
+    // Appends the pairs of the map that are not listed with the same key and value (sameEntry()'s rule).
+    void addDictionary(const PlistDictionary &pairs);
+    // Writes the list to the file if edited; a failed write is not reported (the result says it).
+    Status saveDictionary();
+
+    // `search:` with the search field's text; the shown rows follow it.
+    void search(const QString &text);
+    const QString &searchText() const { return m_searchText; }
+    // The positions in entries() of the pairs the table shows, in list order.
+    const std::vector<int> &arrangedRows() const { return m_arrangedRows; }
+
+    // The table's add and remove, through the list as the array controller's are.
+    DictEntryPointer addEntry();
+    void removeEntries(const QList<DictEntryPointer> &entries);
+
+    // The imports. `importFiles` is the end of the open panel: each path by its extension, then the
+    // file is written. Interface files read by nibtool add their pairs when their read ends.
+    void setFormatEnvironment(const FormatEnvironment &environment) { m_environment = environment; }
+    void importFiles(const QStringList &paths, const QStringList &bundleFileTypes);
+    void importDictionaryFromApp(const QString &bundlePath);
+    void importDictionaryFromAdFile(const QString &path);
+    // How many interface files of an application import are still being read.
+    int pendingImportCount() const { return int(m_pendingFiles.size()); }
+
+    QVariant valueForKey(QStringView key) const override;
+
+signals:
+    void entriesChanged();
+    void arrangedRowsChanged();
+    void editedChanged(bool edited);
+
+private:
+    void loadFile();
+    void readShortNames(const std::optional<PlistDictionary> &languageTable);
+    void entriesDidChange();
+    void edit(const Notification &notification);
+    void registerUndoOfImport();
+    void importDictionaryFromLocFile(const Notification &notification);
+    void appendEntries(const DictEntryList &entries);
+
+    QString m_path;
+    Word m_originalLanguageShort;
+    Word m_localizeLanguageShort;
+    DictEntryList m_entries;
+    bool m_edited = false;
+    bool m_observing = false;
+    QString m_readOnlyReason;
+    QUndoStack m_undoManager;
+    QString m_searchText;
+    DictFilter m_filter;
+    std::vector<int> m_arrangedRows;
+    FormatEnvironment m_environment;
+    struct PendingRead {
+        std::unique_ptr<LocFile> file;
+        NotificationCenter::Observation observation;
+    };
+    std::vector<PendingRead> m_pendingFiles;
+    std::vector<NotificationCenter::Observation> m_observations;
+};
+
+} // namespace qm

@@ -1,0 +1,169 @@
+#include "document/addfiles.h"
+
+#include "document/mydocument.h"
+#include "document/pathnames.h"
+#include "document/userinterface.h"
+#include "engine/locfile.h"
+#include "engine/localizedstrings.h"
+#include "platform/files.h"
+
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+const QStringList &sourceExtensions()
+{
+    static const QStringList extensions = {u"nib"_s, u"xib"_s, u"strings"_s, u"plist"_s};
+    return extensions;
+}
+
+// The text of a string table picked by the user; none when it is empty or not UTF-8.
+Word stringTableText(const QString &path)
+{
+    const Result<QByteArray> bytes = readFile(path);
+    if (!bytes || bytes->isEmpty())
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(*bytes);
+    if (decoder.hasError() || text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+QStringList acceptableFileTypes(const QStringList &bundleFileTypes)
+{
+    return sourceExtensions() + bundleFileTypes;
+}
+
+FileAdder::FileAdder(MyDocument &document, UserInterface &userInterface, QStringList bundleFileTypes)
+    : m_document(document), m_userInterface(userInterface), m_bundleFileTypes(std::move(bundleFileTypes))
+{
+}
+
+void FileAdder::addFiles(const QStringList &paths)
+{
+    m_document.setLoadingFiles(true);
+    for (const QString &path : paths) {
+        const Word previous = selectPreviousVersionFile(path);
+        if (m_bundleFileTypes.contains(pathExtension(path)))
+            addBundle(path, previous);
+        else
+            addFilePreviousVersionFile(path, previous);
+    }
+    finishAdding();
+}
+
+LocFile *FileAdder::addFilePreviousVersionFile(const QString &path, const Word &previousVersionFile)
+{
+    std::unique_ptr<LocFile> file = LocFile::initWithPath(path, wordText(m_document.dictionaryPath()),
+                                                          wordText(previousVersionFile), m_document.formatEnvironment());
+    return file ? m_document.appendFile(std::move(file)) : nullptr;
+}
+
+void FileAdder::addBundle(const QString &bundle, const Word &previousBundle)
+{
+    const Word baseFolder = baseFolderOfBundle(bundle);
+    if (!baseFolder)
+        return;
+    const Word targetFolder = previousBundle ? targetFolderOfBundle(*previousBundle) : std::nullopt;
+    const Result<QStringList> names = contentsOfFolderAtPath(*baseFolder);
+    if (!names)
+        return;
+    for (const QString &name : *names) {
+        if (name.contains(u"~.nib") || !isPlainFileName(name) || !sourceExtensions().contains(pathExtension(name)))
+            continue;
+        const Word previous = targetFolder ? Word(appendingPathComponent(*targetFolder, name)) : std::nullopt;
+        addFilePreviousVersionFile(appendingPathComponent(*baseFolder, name), previous);
+    }
+}
+
+Word FileAdder::baseFolderOfBundle(const QString &bundle) const
+{
+    return languageFolderOfBundle(bundle, m_document.baseLanguageKey(), m_document.baseLanguageAbbreviation());
+}
+
+Word FileAdder::targetFolderOfBundle(const QString &bundle) const
+{
+    return languageFolderOfBundle(bundle, m_document.targetLanguageKey(), m_document.targetLanguageAbbreviation());
+}
+
+Word FileAdder::languageFolderOfBundle(const QString &bundle, const Word &key, const Word &abbreviation) const
+{
+    const QString resources = appendingPathComponent(bundle, u"Contents/Resources"_s);
+    for (const Word &name : {key, abbreviation}) {
+        const Word folderName = MyDocument::folderNameForKey(name);
+        if (folderName && fileExistsAtPath(appendingPathComponent(resources, *folderName)))
+            return appendingPathComponent(resources, *folderName);
+    }
+    return std::nullopt;
+}
+
+Word FileAdder::selectPreviousVersionFile(const QString &path)
+{
+    const QString shortened = deletingLastPathComponent(deletingLastPathComponent(path));
+    const Word targetFolderName = m_document.targetFolderName();
+    const QString targetFolder = targetFolderName ? appendingPathComponent(shortened, *targetFolderName) : QString();
+    OpenPanelRequest request;
+    request.message = lastPathComponent(path) + localizedString(u"Select previous version localized file if exist"_s);
+    request.prompt = localizedString(u"Choose"_s);
+    request.directory = !targetFolder.isEmpty() && fileExistsAtPath(targetFolder) ? targetFolder : shortened;
+    request.fileName = lastPathComponent(path);
+    request.allowedExtensions = {pathExtension(path)};
+    const std::optional<QStringList> chosen = m_userInterface.runOpenPanel(request);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return chosen->first();
+}
+
+void FileAdder::readNibAndStringsFile()
+{
+    const Word nib = selectPathAtPathWithExtensionWithMessage(std::nullopt, {u"nib"_s, u"xib"_s},
+                                                              localizedString(u"select nib file"_s));
+    if (!nib)
+        return;
+    const Word folder = deletingLastPathComponent(*nib);
+    const Word dictionaryTable = selectPathAtPathWithExtensionWithMessage(
+        folder, {u"strings"_s}, localizedString(u"select dictitionary stirngs file"_s));
+    const Word translations = dictionaryTable ? stringTableText(*dictionaryTable) : std::nullopt;
+    if (!translations)
+        return;
+    const Word originalTable = selectPathAtPathWithExtensionWithMessage(
+        folder, {u"strings"_s}, localizedString(u"select original stirngs file"_s));
+    const Word originals = originalTable ? stringTableText(*originalTable) : std::nullopt;
+    if (!originals)
+        return;
+    std::unique_ptr<LocFile> file =
+        LocFile::initWithPathDictEntryOriginalEntry(*nib, *translations, *originals, m_document.formatEnvironment());
+    if (!file)
+        return;
+    m_document.appendFile(std::move(file));
+    finishAdding();
+}
+
+Word FileAdder::selectPathAtPathWithExtensionWithMessage(const Word &folder, const QStringList &extensions,
+                                                         const QString &message)
+{
+    OpenPanelRequest request;
+    request.message = message;
+    request.directory = wordText(folder);
+    request.allowedExtensions = extensions;
+    const std::optional<QStringList> chosen = m_userInterface.runOpenPanel(request);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return chosen->first();
+}
+
+void FileAdder::finishAdding()
+{
+    m_document.update();
+    m_document.setFiles(m_document.takeFiles());
+    m_document.setLoadingFiles(false);
+}
+
+} // namespace qm

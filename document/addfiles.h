@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/word.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qm {
+
+class LocFile;
+class MyDocument;
+class UserInterface;
+
+// The extensions of source files, then every bundle type: what the add panel and drops accept.
+QStringList acceptableFileTypes(const QStringList &bundleFileTypes);
+
+// Brings source files and bundles into a document, asking the user for each one's previous
+// localized version. A bundle stands for the sources of its base-language folder.
+class FileAdder {
+public:
+    FileAdder(MyDocument &document, UserInterface &userInterface, QStringList bundleFileTypes);
+
+    const QStringList &bundleFileTypes() const { return m_bundleFileTypes; }
+
+    // For each path in order: its previous-version panel, then its addition. The document is marked
+    // edited even when nothing was added.
+    void addFiles(const QStringList &paths);
+    // The new file, or none when no format reads its kind.
+    LocFile *addFilePreviousVersionFile(const QString &path, const Word &previousVersionFile);
+    // The sources of the bundle's base folder, each paired with the same name in the previous
+    // bundle's target folder. Interface backups ("~.nib") and names that are no plain name are skipped.
+    void addBundle(const QString &bundle, const Word &previousBundle);
+    // "<bundle>/Contents/Resources/<key>.lproj", else the same with the abbreviation, when it exists.
+    Word baseFolderOfBundle(const QString &bundle) const;
+    Word targetFolderOfBundle(const QString &bundle) const;
+
+    Word selectPreviousVersionFile(const QString &path);
+    // An interface file whose entries come from two string tables the user picks.
+    void readNibAndStringsFile();
+    Word selectPathAtPathWithExtensionWithMessage(const Word &folder, const QStringList &extensions,
+                                                  const QString &message);
+
+private:
+    Word languageFolderOfBundle(const QString &bundle, const Word &key, const Word &abbreviation) const;
+    // The end of every road: edited, "files" announced, no longer loading.
+    void finishAdding();
+
+    MyDocument &m_document;
+    UserInterface &m_userInterface;
+    QStringList m_bundleFileTypes;
+};
+
+} // namespace qm

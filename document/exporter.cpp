@@ -1,0 +1,161 @@
+#include "document/exporter.h"
+
+#include "dictionary/dictnotifications.h"
+#include "document/bundletypes.h"
+#include "document/mydocument.h"
+#include "document/pathnames.h"
+#include "document/userinterface.h"
+#include "engine/localizedstrings.h"
+#include "engine/locfile.h"
+#include "platform/files.h"
+#include "platform/notificationcenter.h"
+#include "platform/propertylist.h"
+#include "platform/stringsfilewriter.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+// A localized template with one "%@"; a template without one is shown as it is.
+QString fillTemplate(const QString &format, const QString &argument)
+{
+    QString text = format;
+    const qsizetype at = text.indexOf(u"%@");
+    if (at >= 0)
+        text.replace(at, 2, argument);
+    return text;
+}
+
+} // namespace
+
+Exporter::Exporter(MyDocument &document, UserInterface &userInterface)
+    : m_document(document), m_userInterface(userInterface)
+{
+}
+
+ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
+{
+    ExportReport report;
+    if (files.isEmpty())
+        return report;
+    const Word folder = selectLocalizedFolder(files.first()->path());
+    if (!folder || folder->isEmpty())
+        return report;
+    report.folder = folder;
+    m_document.setLoadingFiles(true);
+    PlistDictionary pairs;
+    for (const LocFile *file : files) {
+        Result<PlistDictionary> written = file->makeLocalizedFileAt(*folder);
+        if (!written) {
+            report.failures.append(written.failure());
+            continue;
+        }
+        ++report.written;
+        for (const auto &[key, value] : *written)
+            pairs.insert(key, value);
+    }
+    const Result<QString> dictionary = saveDictionary(pairs);
+    if (dictionary)
+        report.dictionaryWrittenTo = *dictionary;
+    else
+        report.failures.append(dictionary.failure());
+    m_userInterface.revealInFileViewer(*folder);
+    m_document.setLoadingFiles(false);
+    m_document.saveSpellCheck();
+    return report;
+}
+
+Word Exporter::selectLocalizedFolder(const Word &sourcePath)
+{
+    const QStringList bundleTypes = bundleTypesResource();
+    for (;;) {
+        OpenPanelRequest request;
+        if (sourcePath) {
+            const QString shortened = deletingLastPathComponent(deletingLastPathComponent(*sourcePath));
+            const Word target = m_document.targetFolderName();
+            request.directory = target ? appendingPathComponent(shortened, *target) : shortened;
+        } else {
+            request.directory = QDir::homePath();
+        }
+        request.message = localizedString(u"Select folder to save localized files"_s);
+        request.prompt = localizedString(u"Export"_s);
+        request.canChooseFiles = true;
+        request.canChooseDirectories = true;
+        request.canCreateDirectories = true;
+        request.allowedExtensions = bundleTypes;
+        const std::optional<QStringList> chosen = m_userInterface.runOpenPanel(request);
+        if (!chosen || chosen->isEmpty())
+            return std::nullopt;
+        const QString folder = chosen->first();
+        if (!bundleTypes.contains(pathExtension(folder)))
+            return folder;
+        const Word candidate = bundleTargetFolder(folder);
+        if (!candidate || !fileExistsAtPath(*candidate))
+            return candidate;
+        AlertRequest warning;
+        warning.title = localizedString(u"Quillmere may overrite resources"_s);
+        warning.message = fillTemplate(localizedString(u"There is a -name- folder in the package you've chosen and "
+                                                       "Quillmere may be going to overwrite resources."_s),
+                                       lastPathComponent(*candidate));
+        warning.defaultButton = localizedString(u"OK"_s);
+        warning.alternateButton = localizedString(u"Cancel"_s);
+        if (m_userInterface.runAlert(warning) == AlertRequest::DefaultReturn)
+            return candidate;
+    }
+}
+
+// The existing folder of the target language (by key, then abbreviation), else a new one by key.
+Word Exporter::bundleTargetFolder(const QString &bundle)
+{
+    const QString resources = appendingPathComponent(bundle, u"Contents/Resources"_s);
+    const Word key = m_document.targetFolderName();
+    const Word abbreviation = MyDocument::folderNameForKey(m_document.targetLanguageAbbreviation());
+    for (const Word &name : {key, abbreviation}) {
+        if (name && fileExistsAtPath(appendingPathComponent(resources, *name)))
+            return appendingPathComponent(resources, *name);
+    }
+    if (!key)
+        return std::nullopt;
+    // One level only: a bundle without Contents/Resources gets no new folders.
+    QDir(resources).mkdir(*key);
+    return appendingPathComponent(resources, *key);
+}
+
+Result<QString> Exporter::saveDictionary(const PlistDictionary &pairs)
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.post(dictWillExportFileNotification(), &m_document);
+    const Word path = m_document.dictionaryPath();
+    Result<QString> written = failure(Failure::Kind::Unsupported, u"the language pair has no dictionary"_s);
+    if (path) {
+        QString target = *path;
+        std::optional<PlistDictionary> dictionary = dictionaryWithContentsOfFile(target);
+        const bool unreadable = !dictionary && fileExistsAtPath(target);
+        if (unreadable) {
+            target += u".new"_s;
+            dictionary = dictionaryWithContentsOfFile(target);
+        }
+        PlistDictionary merged = dictionary.value_or(PlistDictionary());
+        for (const auto &[key, value] : pairs)
+            merged.insert(key, value);
+        const Status status = writeToStringsFile(merged, target, true);
+        written = status ? Result<QString>(target) : Result<QString>(status.failure());
+        if (unreadable) {
+            AlertRequest notice;
+            notice.title = localizedString(u"The dictionary could not be read"_s);
+            notice.message = fillTemplate(localizedString(u"The dictionary file was left as it was. The new "
+                                                          "translations were saved in %@."_s),
+                                          lastPathComponent(target));
+            notice.defaultButton = localizedString(u"OK"_s);
+            m_userInterface.runAlert(notice);
+        }
+    }
+    center.post(dictExportFileAndAddEntriesNotification(), &m_document);
+    return written;
+}
+
+} // namespace qm

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/word.h"
+#include "platform/plistvalue.h"
+#include "platform/result.h"
+
+#include <QList>
+#include <QString>
+
+namespace qm {
+
+class LocFile;
+class MyDocument;
+class UserInterface;
+
+// What an export did, for callers that show it (the command-line tool); the desktop stays silent.
+struct ExportReport {
+    Word folder;             // none when the user cancelled or there was nothing to export
+    qsizetype written = 0;   // files whose localized version was written
+    QList<Failure> failures; // one per file that could not be written, then the dictionary's
+    Word dictionaryWrittenTo; // the dictionary file, or the side file beside an unreadable one
+};
+
+// Writes the localized files of a document into a folder the user picks (a plain folder, or the
+// target-language folder of a bundle after a warning) and merges their pairs into the dictionary of
+// the language pair, around the two notifications that keep open dictionary browsers in step.
+class Exporter {
+public:
+    Exporter(MyDocument &document, UserInterface &userInterface);
+
+    // Later files win for a base word that several give.
+    ExportReport makeLocalizedFiles(const QList<const LocFile *> &files);
+    // The output folder, or none when the user cancels the folder panel.
+    Word selectLocalizedFolder(const Word &sourcePath);
+    // Merges the pairs into the dictionary file. A dictionary file that exists but cannot be read is
+    // left as it was: the pairs go to the same name with ".new" added (merged into what an earlier
+    // export put there) and the user is told. Gives the path written.
+    Result<QString> saveDictionary(const PlistDictionary &pairs);
+
+private:
+    Word bundleTargetFolder(const QString &bundle);
+
+    MyDocument &m_document;
+    UserInterface &m_userInterface;
+};
+
+} // namespace qm

@@ -1,0 +1,90 @@
+#include "document/languagetable.h"
+
+#include "platform/popupbutton.h"
+#include "platform/propertylist.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+std::optional<PlistDictionary> languageDictionary()
+{
+    QFile resource(u":/LanguageTable.plist"_s);
+    if (!resource.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    Result<PlistValue> table = readPropertyList(resource.readAll());
+    if (!table || !table->isDictionary())
+        return std::nullopt;
+    return table->dictionary();
+}
+
+QString languageTableKey(qint64 number)
+{
+    const QString text = QString::number(number);
+    return text.size() == 1 ? u'0' + text : text;
+}
+
+Word languageField(const std::optional<PlistDictionary> &table, std::optional<qint64> number, const QString &field)
+{
+    if (!table || !number)
+        return std::nullopt;
+    const PlistValue *entry = table->value(languageTableKey(*number));
+    if (!entry || !entry->isDictionary())
+        return std::nullopt;
+    const PlistValue *text = entry->dictionary().value(field);
+    if (!text || !text->isString())
+        return std::nullopt;
+    return text->toString();
+}
+
+void setLanguageNameForPopupButtons(const QList<PopUpButton *> &popUps)
+{
+    setLanguageNameForPopupButtons(popUps, languageDictionary());
+}
+
+void setLanguageNameForPopupButtons(const QList<PopUpButton *> &popUps, const std::optional<PlistDictionary> &table)
+{
+    for (PopUpButton *popUp : popUps)
+        popUp->removeAllItems();
+    if (!table)
+        return;
+    QStringList keys = table->keys();
+    std::sort(keys.begin(), keys.end()); // plain text order: "01" < "02" < ... < "10"
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const PlistValue *entry = table->value(keys.at(i));
+        const QString name = entry && entry->isDictionary() ? entry->dictionary().string(u"name"_s) : QString();
+        for (PopUpButton *popUp : popUps) {
+            popUp->addItemWithTitle(name);
+            popUp->setTagOfItemAtIndex(i, int(i + 1));
+        }
+    }
+}
+
+std::optional<qint64> languageNumberForText(const QString &text)
+{
+    const std::optional<PlistDictionary> table = languageDictionary();
+    if (!table)
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 number = text.toLongLong(&isNumber);
+    if (isNumber && table->contains(languageTableKey(number)))
+        return number;
+    for (Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (const QString &field : {u"key"_s, u"name"_s, u"abbreviation"_s}) {
+            for (const auto &[key, entry] : *table) {
+                const QString value = entry.dictionary().string(field);
+                bool isKey = false;
+                const qint64 entryNumber = key.toLongLong(&isKey);
+                if (isKey && !value.isEmpty() && value.compare(text, sensitivity) == 0)
+                    return entryNumber;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace qm

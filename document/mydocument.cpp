@@ -1,0 +1,317 @@
+#include "document/mydocument.h"
+
+#include "document/languagetable.h"
+#include "document/pathnames.h"
+#include "engine/locarchiving.h"
+#include "engine/locfile.h"
+#include "platform/archivedecoder.h"
+#include "platform/archiver.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/unarchiver.h"
+#include "platform/userdefaults.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+std::optional<qint64> languageNumber(const QVariant &value)
+{
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return value.isValid() && ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+QVariant languageVariant(std::optional<qint64> number)
+{
+    return number ? QVariant(qlonglong(*number)) : QVariant();
+}
+
+QVariant wordVariant(const Word &word)
+{
+    return word ? QVariant(*word) : QVariant();
+}
+
+Failure notAProject(const Failure &cause)
+{
+    return failure(cause.kind == Failure::Kind::LimitExceeded ? cause.kind : Failure::Kind::Malformed,
+                   u"not a readable project file: "_s + cause.text);
+}
+
+} // namespace
+
+MyDocument::MyDocument(UserDefaults &defaults, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_title(u"Title"_s)
+    , m_locLangFrom(languageNumber(defaults.value(u"BaseLanguage"_s)))
+    , m_locLangTo(languageNumber(defaults.value(u"TargetLanguage"_s)))
+{
+}
+
+MyDocument::~MyDocument() = default;
+
+void MyDocument::setTitle(const QString &title)
+{
+    m_title = title;
+    emit titleChanged();
+}
+
+void MyDocument::setLocLangFrom(std::optional<qint64> language)
+{
+    m_locLangFrom = language;
+    emit locLangFromChanged();
+}
+
+void MyDocument::setLocLangTo(std::optional<qint64> language)
+{
+    m_locLangTo = language;
+    emit locLangToChanged();
+}
+
+void MyDocument::setFiles(std::vector<std::unique_ptr<LocFile>> files)
+{
+    m_files = std::move(files);
+    emit filesChanged();
+}
+
+std::vector<std::unique_ptr<LocFile>> MyDocument::takeFiles()
+{
+    return std::exchange(m_files, {});
+}
+
+LocFile *MyDocument::appendFile(std::unique_ptr<LocFile> file)
+{
+    m_files.push_back(std::move(file));
+    emit filesChanged();
+    return m_files.back().get();
+}
+
+void MyDocument::setLoadingFiles(bool loading)
+{
+    m_loadingFiles = loading;
+    emit loadingFilesChanged();
+}
+
+Word MyDocument::languageKeyForLanguage(std::optional<qint64> language)
+{
+    return languageField(languageDictionary(), language, u"key"_s);
+}
+
+Word MyDocument::languageAbbreviationForLanguage(std::optional<qint64> language)
+{
+    return languageField(languageDictionary(), language, u"abbreviation"_s);
+}
+
+Word MyDocument::folderNameForKey(const Word &key)
+{
+    // A key names one folder or file name part: nothing that reaches out of the folder it is put in.
+    if (!key || !isPlainFileName(*key))
+        return std::nullopt;
+    return *key + u".lproj"_s;
+}
+
+Word MyDocument::dictionaryPath() const
+{
+    const Word base = baseLanguageKey();
+    const Word target = targetLanguageKey();
+    // The dictionary's name is split at its first "-" to find the pair again.
+    if (!folderNameForKey(base) || !folderNameForKey(target) || base->contains(u'-') || target->contains(u'-'))
+        return std::nullopt;
+    return QDir(applicationSupportPathForName(productName())).filePath(*base + u'-' + *target + u".strings"_s);
+}
+
+void MyDocument::setDictController(QObject *panel)
+{
+    m_dictController = panel;
+}
+
+void MyDocument::resetDictionaryPath()
+{
+    auto *panel = dynamic_cast<Object *>(m_dictController.data());
+    if (panel)
+        panel->setValueForKey(u"path", wordVariant(dictionaryPath()));
+}
+
+void MyDocument::saveSpellCheck()
+{
+    m_defaults.setValue(u"ContinuousSpellCheckingEnabled"_s, m_continuousSpellChecking);
+    (void)m_defaults.synchronize(); // the desktop program reports no failure here
+}
+
+QByteArray MyDocument::dataRepresentationOfType(const QString &type)
+{
+    Q_UNUSED(type);
+    saveSpellCheck();
+    const QByteArray files = archivedDataWithFiles(m_files);
+    // A value that is none is left out, as the platform cannot store it; it reads back as none.
+    const qsizetype count = 1 + (m_title.isNull() ? 0 : 1) + (m_locLangFrom ? 1 : 0) + (m_locLangTo ? 1 : 0);
+    return Archiver::archivedDataWithRootObject([&](Archiver &coder) {
+        coder.encodeObject(archiving::NSMutableDictionary, [&] {
+            coder.encodeCount(count);
+            if (!m_title.isNull()) {
+                coder.encodeString(u"title");
+                coder.encodeString(m_title);
+            }
+            if (m_locLangFrom) {
+                coder.encodeString(u"locLangFrom");
+                coder.encodeNumber(*m_locLangFrom);
+            }
+            if (m_locLangTo) {
+                coder.encodeString(u"locLangTo");
+                coder.encodeNumber(*m_locLangTo);
+            }
+            coder.encodeString(u"files");
+            coder.encodeData(files);
+        });
+    });
+}
+
+Status MyDocument::loadDataRepresentation(const QByteArray &data, const QString &type)
+{
+    Q_UNUSED(type);
+    Result<ArchivedValue> root = Unarchiver::unarchiveObjectWithData(data);
+    if (!root)
+        return notAProject(root.failure());
+    Result<QList<std::pair<ArchivedValue, ArchivedValue>>> entries = archivedDictionary(*root);
+    if (!entries)
+        return notAProject(entries.failure());
+
+    QString title;
+    std::optional<qint64> from;
+    std::optional<qint64> to;
+    std::vector<std::unique_ptr<LocFile>> files;
+    FormatEnvironment environment = m_environment;
+    environment.filter = {m_defaults.boolForKey(u"IgnoreEmptyWords"_s), m_defaults.boolForKey(u"IgnoreLocalizedWords"_s)};
+    for (const auto &[keyValue, value] : std::as_const(*entries)) {
+        Result<QString> key = archivedString(keyValue);
+        if (!key)
+            return notAProject(key.failure());
+        if (*key == u"title") {
+            Result<QString> text = archivedString(value);
+            if (!text)
+                return notAProject(text.failure());
+            title = *text;
+        } else if (*key == u"locLangFrom" || *key == u"locLangTo") {
+            Result<qint64> number = archivedInteger(value);
+            if (!number)
+                return notAProject(number.failure());
+            (*key == u"locLangFrom" ? from : to) = *number;
+        } else if (*key == u"files") {
+            Result<QByteArray> bytes = archivedData(value);
+            if (!bytes)
+                return notAProject(bytes.failure());
+            Result<std::vector<std::unique_ptr<LocFile>>> read = unarchiveFilesWithData(*bytes, environment);
+            if (!read)
+                return notAProject(read.failure());
+            files = std::move(read).value();
+        }
+    }
+    setTitle(title);
+    setLocLangFrom(from);
+    setLocLangTo(to);
+    setFiles(std::move(files));
+    return success();
+}
+
+Status MyDocument::writeToFile(const QString &path)
+{
+    Status written = writeFileAtomically(path, dataRepresentationOfType(projectFileExtension()));
+    if (written)
+        updateChangeCount(ChangeKind::Cleared);
+    return written;
+}
+
+Status MyDocument::readFromFile(const QString &path)
+{
+    Result<QByteArray> bytes = readFile(path);
+    if (!bytes)
+        return bytes.failure();
+    Status loaded = loadDataRepresentation(*bytes, projectFileExtension());
+    if (!loaded) {
+        Failure named = loaded.failure();
+        named.path = path;
+        return named;
+    }
+    updateChangeCount(ChangeKind::Cleared);
+    return loaded;
+}
+
+void MyDocument::updateChangeCount(ChangeKind change)
+{
+    const bool wasEdited = isDocumentEdited();
+    switch (change) {
+    case ChangeKind::Done:
+        ++m_changeCount;
+        break;
+    case ChangeKind::Undone:
+        --m_changeCount;
+        break;
+    case ChangeKind::Cleared:
+        m_changeCount = 0;
+        break;
+    }
+    if (wasEdited != isDocumentEdited())
+        emit editedChanged(isDocumentEdited());
+}
+
+QVariant MyDocument::valueForKey(QStringView key) const
+{
+    if (key == u"title")
+        return m_title.isNull() ? QVariant() : QVariant(m_title);
+    if (key == u"locLangFrom")
+        return languageVariant(m_locLangFrom);
+    if (key == u"locLangTo")
+        return languageVariant(m_locLangTo);
+    if (key == u"loadingFiles")
+        return m_loadingFiles;
+    if (key == u"files") {
+        QList<LocFile *> files;
+        files.reserve(qsizetype(m_files.size()));
+        for (const std::unique_ptr<LocFile> &file : m_files)
+            files.append(file.get());
+        return QVariant::fromValue(files);
+    }
+    if (key == u"baseLanguageKey")
+        return wordVariant(baseLanguageKey());
+    if (key == u"targetLanguageKey")
+        return wordVariant(targetLanguageKey());
+    if (key == u"baseLanguageAbbreviation")
+        return wordVariant(baseLanguageAbbreviation());
+    if (key == u"targetLanguageAbbreviation")
+        return wordVariant(targetLanguageAbbreviation());
+    if (key == u"baseFolderName")
+        return wordVariant(baseFolderName());
+    if (key == u"targetFolderName")
+        return wordVariant(targetFolderName());
+    if (key == u"dictionaryPath")
+        return wordVariant(dictionaryPath());
+    return {};
+}
+
+bool MyDocument::setValueForKey(QStringView key, const QVariant &value)
+{
+    if (key == u"title") {
+        setTitle(value.isValid() ? value.toString() : QString());
+        return true;
+    }
+    if (key == u"locLangFrom") {
+        setLocLangFrom(languageNumber(value));
+        return true;
+    }
+    if (key == u"locLangTo") {
+        setLocLangTo(languageNumber(value));
+        return true;
+    }
+    if (key == u"loadingFiles") {
+        setLoadingFiles(value.toBool());
+        return true;
+    }
+    return false;
+}
+
+} // namespace qm

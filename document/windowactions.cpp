@@ -1,0 +1,344 @@
+#include "document/windowactions.h"
+
+#include "document/mydocument.h"
+#include "document/userinterface.h"
+#include "engine/localizedstrings.h"
+#include "engine/locentry.h"
+#include "engine/locfile.h"
+#include "platform/deferredcall.h"
+#include "platform/userdefaults.h"
+
+#include <QSet>
+
+#include <unordered_map>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+template<typename T>
+QList<Object *> asObjects(const QList<T *> &list)
+{
+    QList<Object *> objects;
+    objects.reserve(list.size());
+    for (T *item : list)
+        objects.append(item);
+    return objects;
+}
+
+QList<const LocFile *> constFiles(const QList<LocFile *> &files)
+{
+    return QList<const LocFile *>(files.cbegin(), files.cend());
+}
+
+} // namespace
+
+WindowActions::WindowActions(MyDocument &document, UserInterface &userInterface, UserDefaults &defaults,
+                             QStringList bundleFileTypes, QObject *parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_userInterface(userInterface)
+    , m_defaults(defaults)
+    , m_filesArrayController(&m_plainFilesArrayController)
+    , m_fileAdder(document, userInterface, std::move(bundleFileTypes))
+    , m_exporter(document, userInterface)
+{
+    connect(&m_document, &MyDocument::filesChanged, this, &WindowActions::refreshFilesContent);
+    connectFilesArrayController();
+    connect(&m_entryArrayController, &ArrayController::contentChanged, this, &WindowActions::entriesContentEdited);
+    applyFilterSettings();
+    refreshFilesContent();
+    registerMyNotifications();
+}
+
+WindowActions::~WindowActions() = default;
+
+void WindowActions::setFilesArrayController(ArrayController *controller)
+{
+    if (m_filesArrayController)
+        m_filesArrayController->disconnect(this);
+    m_filesArrayController = controller ? controller : &m_plainFilesArrayController;
+    connectFilesArrayController();
+    refreshFilesContent();
+}
+
+void WindowActions::connectFilesArrayController()
+{
+    connect(m_filesArrayController, &ArrayController::contentChanged, this, &WindowActions::filesContentEdited);
+    connect(m_filesArrayController, &ArrayController::selectionChanged, this, &WindowActions::refreshEntriesContent);
+}
+
+void WindowActions::registerMyNotifications()
+{
+    m_entryObservation = NotificationCenter::defaultCenter().addObserver(
+        LocEntry::hasModifiedNotification(), nullptr, [this](const Notification &notification) { updateSearchResult(notification); });
+    for (const QString &key : {u"IgnoreEmptyWords"_s, u"IgnoreLocalizedWords"_s})
+        m_defaults.observe(key, this, [this] { search(m_searchText); });
+    for (const QString &key : {u"locLangFrom"_s, u"locLangTo"_s})
+        m_defaults.observe(key, this, [this] { m_document.resetDictionaryPath(); });
+}
+
+QList<LocFile *> WindowActions::selectedFiles() const
+{
+    QList<LocFile *> files;
+    for (Object *object : filesArrayController().selectedObjects()) {
+        if (auto *file = dynamic_cast<LocFile *>(object))
+            files.append(file);
+    }
+    return files;
+}
+
+bool WindowActions::validateToolbarItem(const QString &identifier) const
+{
+    return ToolbarModel::validateToolbarItem(identifier, qsizetype(m_document.files().size()));
+}
+
+bool WindowActions::validateMenuItem(int tag) const
+{
+    return ToolbarModel::validateMenuItem(tag, qsizetype(m_document.files().size()));
+}
+
+void WindowActions::performToolbarAction(ToolbarItem::Action action)
+{
+    switch (action) {
+    case ToolbarItem::Action::None:
+        break;
+    case ToolbarItem::Action::ToggleDrawer:
+        emit drawerToggleRequested();
+        break;
+    case ToolbarItem::Action::AddNewFile:
+        addNewFile();
+        break;
+    case ToolbarItem::Action::Export:
+        makeLocalizedFilesAction();
+        break;
+    case ToolbarItem::Action::ExportAll:
+        makeAllLocalizedFilesAction();
+        break;
+    case ToolbarItem::Action::DeleteFile:
+        deleteCurrentFile();
+        break;
+    }
+}
+
+void WindowActions::nextEntry()
+{
+    m_entryArrayController.selectNext();
+    m_userInterface.focusTranslationEditor(false);
+}
+
+void WindowActions::previousEntry()
+{
+    m_entryArrayController.selectPrevious();
+    m_userInterface.focusTranslationEditor(false);
+}
+
+void WindowActions::checkLocalized()
+{
+    for (Object *entry : m_entryArrayController.selectedObjects())
+        entry->setValueForKey(u"check", true);
+    selectNext();
+}
+
+void WindowActions::switchButton()
+{
+    m_document.update();
+}
+
+void WindowActions::search(const QString &text)
+{
+    m_searchText = text;
+    applyFilterSettings();
+    const Word key = text.isEmpty() ? std::nullopt : Word(text);
+    for (const std::unique_ptr<LocFile> &file : m_document.files())
+        file->searchEntryWithKey(key);
+}
+
+void WindowActions::updateSearchResult(const Notification &notification)
+{
+    if (!m_reloadPending) {
+        // Adding a large file posts once per entry: one redraw for all of them.
+        m_reloadPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_reloadPending = false;
+                emit fileTableReloadRequested();
+            },
+            Qt::QueuedConnection);
+    }
+    auto *entry = dynamic_cast<LocEntry *>(notification.object);
+    if (!entry || !entry->isDone() || filesArrayController().selectionIndexes().size() != 1
+        || !m_defaults.boolForKey(u"IgnoreLocalizedWords"_s))
+        return;
+    // The entry is only compared, never used, until its file is known to be alive and to show it.
+    QPointer<LocFile> file = m_shownFile;
+    performAfterDelay(this, 100, [this, file, entry] {
+        if (file && file == m_shownFile && file->indexOfShownEntry(entry) >= 0)
+            removeCurrentEntryFromSearchResult(entry);
+    });
+}
+
+void WindowActions::removeCurrentEntryFromSearchResult(LocEntry *entry)
+{
+    m_entryArrayController.removeObject(entry);
+    m_userInterface.focusTranslationEditor(true);
+}
+
+void WindowActions::addNewFile()
+{
+    OpenPanelRequest request;
+    request.allowsMultipleSelection = true;
+    request.canChooseFiles = true;
+    request.canChooseDirectories = false;
+    request.allowedExtensions = acceptableFileTypes(m_fileAdder.bundleFileTypes());
+    request.sheet = true;
+    const std::optional<QStringList> chosen = m_userInterface.runOpenPanel(request);
+    addFileSheetDidEnd(chosen ? AlertRequest::DefaultReturn : AlertRequest::AlternateReturn, chosen.value_or(QStringList()));
+}
+
+void WindowActions::addFileSheetDidEnd(int returnCode, const QStringList &paths)
+{
+    if (returnCode == AlertRequest::DefaultReturn)
+        addFiles(paths);
+}
+
+ExportReport WindowActions::makeLocalizedFilesAction()
+{
+    return m_exporter.makeLocalizedFiles(constFiles(selectedFiles()));
+}
+
+ExportReport WindowActions::makeAllLocalizedFilesAction()
+{
+    QList<const LocFile *> files;
+    for (const std::unique_ptr<LocFile> &file : m_document.files())
+        files.append(file.get());
+    return m_exporter.makeLocalizedFiles(files);
+}
+
+void WindowActions::deleteCurrentFile()
+{
+    AlertRequest request;
+    request.title = localizedString(u"Delete File"_s);
+    request.message = localizedString(u"Can not undo deleting."_s);
+    request.defaultButton = localizedString(u"OK"_s);
+    request.alternateButton = localizedString(u"Cancel"_s);
+    request.sheet = true;
+    deleteFileSheetDidEnd(m_userInterface.runAlert(request));
+}
+
+void WindowActions::deleteFileSheetDidEnd(int returnCode)
+{
+    if (returnCode != AlertRequest::DefaultReturn)
+        return;
+    const QList<LocFile *> selected = selectedFiles();
+    const QSet<const LocFile *> doomed(selected.cbegin(), selected.cend());
+    std::vector<std::unique_ptr<LocFile>> files = m_document.takeFiles();
+    std::erase_if(files, [&doomed](const std::unique_ptr<LocFile> &file) { return doomed.contains(file.get()); });
+    m_document.setFiles(std::move(files));
+    m_document.updateChangeCount(MyDocument::ChangeKind::Done);
+}
+
+void WindowActions::changeOriginalLanguage()
+{
+    m_document.resetDictionaryPath();
+}
+
+void WindowActions::changeTargetLanguage()
+{
+    m_document.resetDictionaryPath();
+}
+
+void WindowActions::showDictionaryBrowser()
+{
+    const Word base = m_document.baseLanguageKey();
+    const Word target = m_document.targetLanguageKey();
+    if (m_showDictBrowser && base && target)
+        m_showDictBrowser(*base, *target);
+}
+
+void WindowActions::applyFilterSettings()
+{
+    const EntryFilter filter{m_defaults.boolForKey(u"IgnoreEmptyWords"_s), m_defaults.boolForKey(u"IgnoreLocalizedWords"_s)};
+    FormatEnvironment environment = m_document.formatEnvironment();
+    environment.filter = filter;
+    m_document.setFormatEnvironment(environment);
+    for (const std::unique_ptr<LocFile> &file : m_document.files())
+        file->setFilter(filter);
+}
+
+void WindowActions::refreshFilesContent()
+{
+    if (m_syncing)
+        return;
+    QList<Object *> files;
+    files.reserve(qsizetype(m_document.files().size()));
+    for (const std::unique_ptr<LocFile> &file : m_document.files())
+        files.append(file.get());
+    m_syncing = true;
+    filesArrayController().setContent(files);
+    m_syncing = false;
+    refreshEntriesContent();
+}
+
+void WindowActions::refreshEntriesContent()
+{
+    if (m_syncing)
+        return;
+    const QList<LocFile *> selected = selectedFiles();
+    LocFile *shown = selected.size() == 1 ? selected.first() : nullptr;
+    if (shown != m_shownFile) {
+        disconnect(m_shownFileConnection);
+        m_shownFile = shown;
+        if (shown)
+            m_shownFileConnection = connect(shown, &LocFile::entriesChanged, this, &WindowActions::refreshEntriesContent);
+    }
+    m_syncing = true;
+    m_entryArrayController.setContent(shown ? asObjects(shown->entries()) : QList<Object *>());
+    m_syncing = false;
+}
+
+// A move or removal in the file table reorders or shortens the document's own list.
+void WindowActions::filesContentEdited()
+{
+    if (m_syncing)
+        return;
+    std::vector<std::unique_ptr<LocFile>> files = m_document.takeFiles();
+    std::unordered_map<const Object *, std::unique_ptr<LocFile>> byObject;
+    for (std::unique_ptr<LocFile> &file : files) {
+        const Object *key = file.get();
+        byObject.emplace(key, std::move(file));
+    }
+    std::vector<std::unique_ptr<LocFile>> ordered;
+    for (Object *object : filesArrayController().content()) {
+        auto found = byObject.find(object);
+        if (found != byObject.end()) {
+            ordered.push_back(std::move(found->second));
+            byObject.erase(found);
+        }
+    }
+    m_syncing = true;
+    m_document.setFiles(std::move(ordered));
+    m_syncing = false;
+    refreshEntriesContent();
+}
+
+// An entry taken out of the entry table leaves the file's shown list (never its full list).
+void WindowActions::entriesContentEdited()
+{
+    if (m_syncing || !m_shownFile)
+        return;
+    QList<LocEntry *> entries;
+    entries.reserve(m_entryArrayController.content().size());
+    for (Object *object : m_entryArrayController.content()) {
+        if (auto *entry = dynamic_cast<LocEntry *>(object))
+            entries.append(entry);
+    }
+    m_syncing = true;
+    m_shownFile->setEntries(entries);
+    m_syncing = false;
+}
+
+} // namespace qm

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "document/addfiles.h"
+#include "document/exporter.h"
+#include "document/toolbarmodel.h"
+#include "engine/word.h"
+#include "platform/arraycontroller.h"
+#include "platform/notificationcenter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qm {
+
+class LocEntry;
+class LocFile;
+class MyDocument;
+class UserDefaults;
+class UserInterface;
+
+// The actions of a document window without its widgets: the file list and entry list controllers,
+// the toolbar, navigation, done marks, searching, adding, exporting and deleting files. Views bind to
+// the two controllers and forward their controls here; whatever must be asked of the user goes
+// through the UserInterface.
+class WindowActions : public QObject {
+    Q_OBJECT
+public:
+    // `registerMyNotifications` runs here; the observations end with this object.
+    WindowActions(MyDocument &document, UserInterface &userInterface, UserDefaults &defaults,
+                  QStringList bundleFileTypes, QObject *parent = nullptr);
+    ~WindowActions() override;
+
+    MyDocument &document() const { return m_document; }
+    UserInterface &userInterface() const { return m_userInterface; }
+    ArrayController &filesArrayController() { return m_filesArrayController ? *m_filesArrayController : m_plainFilesArrayController; }
+    const ArrayController &filesArrayController() const
+    {
+        return m_filesArrayController ? *m_filesArrayController : m_plainFilesArrayController;
+    }
+    // The window's own controller of the file list (a table's, with its drops) in place of the
+    // plain one; it must outlive this object or be replaced before it goes.
+    void setFilesArrayController(ArrayController *controller);
+    ArrayController &entryArrayController() { return m_entryArrayController; }
+    const ToolbarModel &toolbar() const { return m_toolbar; }
+    FileAdder &fileAdder() { return m_fileAdder; }
+    Exporter &exporter() { return m_exporter; }
+    QList<LocFile *> selectedFiles() const;
+
+    bool validateToolbarItem(const QString &identifier) const;
+    bool validateMenuItem(int tag) const;
+    void performToolbarAction(ToolbarItem::Action action);
+
+    void nextEntry();
+    void previousEntry();
+    void selectNext() { nextEntry(); }
+    void selectPrevious() { previousEntry(); }
+    void checkLocalized();
+    void switchButton();
+    // Every file shows its entries that hold the text, within the current filter settings.
+    void search(const QString &text);
+    const QString &searchText() const { return m_searchText; }
+    void updateSearchResult(const Notification &notification);
+    void removeCurrentEntryFromSearchResult(LocEntry *entry);
+
+    void addFiles(const QStringList &paths) { m_fileAdder.addFiles(paths); }
+    void addNewFile();
+    void addFileSheetDidEnd(int returnCode, const QStringList &paths);
+    void readNibAndStringsFile() { m_fileAdder.readNibAndStringsFile(); }
+    ExportReport makeLocalizedFilesAction();
+    ExportReport makeAllLocalizedFilesAction();
+    void deleteCurrentFile();
+    void deleteFileSheetDidEnd(int returnCode);
+    void changeOriginalLanguage();
+    void changeTargetLanguage();
+
+    // What `showDictionaryBrowser` asks of the application: the browser of the two language keys.
+    using DictionaryBrowserRequest = std::function<void(const QString &base, const QString &target)>;
+    void setDictionaryBrowserRequest(DictionaryBrowserRequest request) { m_showDictBrowser = std::move(request); }
+    void showDictionaryBrowser();
+
+signals:
+    // The file table redraws its rows: at most once per turn of the event loop.
+    void fileTableReloadRequested();
+    // Opens or closes the drawer of the file list.
+    void drawerToggleRequested();
+
+private:
+    void registerMyNotifications();
+    void applyFilterSettings();
+    void refreshFilesContent();
+    void refreshEntriesContent();
+    void filesContentEdited();
+    void entriesContentEdited();
+    void connectFilesArrayController();
+
+    MyDocument &m_document;
+    UserInterface &m_userInterface;
+    UserDefaults &m_defaults;
+    ArrayController m_plainFilesArrayController;
+    QPointer<ArrayController> m_filesArrayController;
+    ArrayController m_entryArrayController;
+    ToolbarModel m_toolbar;
+    FileAdder m_fileAdder;
+    Exporter m_exporter;
+    QString m_searchText;
+    QPointer<LocFile> m_shownFile;
+    QMetaObject::Connection m_shownFileConnection;
+    NotificationCenter::Observation m_entryObservation;
+    DictionaryBrowserRequest m_showDictBrowser;
+    bool m_syncing = false;
+    bool m_reloadPending = false;
+};
+
+} // namespace qm

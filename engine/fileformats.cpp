@@ -1,0 +1,57 @@
+#include "engine/fileformat.h"
+
+#include "engine/ibtoolformat.h"
+#include "engine/nibtoolformat.h"
+#include "engine/plistformat.h"
+#include "engine/stringsformat.h"
+
+#include <QFileInfo>
+
+namespace qm {
+
+const QList<const FileFormat *> &knownFormats()
+{
+    static const StringsFormat strings;
+    static const IbtoolFormat ibtool;
+    static const NibtoolFormat nibtool;
+    static const PlistFormat plist;
+    static const QList<const FileFormat *> table = {
+        &strings,
+        &ibtool,
+        &nibtool,
+        &plist,
+    };
+    return table;
+}
+
+const FileFormat *formatForExtension(QStringView extension, const FormatEnvironment &environment)
+{
+    for (const FileFormat *format : knownFormats()) {
+        if (format->extensions().contains(extension) && format->isChosen(environment))
+            return format;
+    }
+    return nullptr;
+}
+
+const FileFormat *formatForPath(const QString &path, const FormatEnvironment &environment)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return nullptr;
+    return formatForExtension(QStringView(name).sliced(dot + 1), environment);
+}
+
+QStringList acceptedExtensions()
+{
+    QStringList extensions;
+    for (const FileFormat *format : knownFormats()) {
+        for (const QString &extension : format->extensions()) {
+            if (!extensions.contains(extension))
+                extensions.append(extension);
+        }
+    }
+    return extensions;
+}
+
+} // namespace qm

@@ -1,0 +1,153 @@
+#include "engine/ibtoolformat.h"
+
+#include "engine/interfacetool.h"
+#include "engine/interfacetooltext.h"
+#include "engine/locfile.h"
+#include "engine/toolstringsfiles.h"
+#include "platform/files.h"
+#include "platform/plisttextreader.h"
+#include "platform/propertylist.h"
+#include "platform/textfile.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+// ibtool's extract step for one interface file: the generated strings text, or none when the tool
+// left none. `files` holds the generated file until the caller has used it.
+std::optional<QString> generatedStrings(const QString &tool, const QString &interfacePath, ToolStringsFiles &files,
+                                        Status &run)
+{
+    const QFileInfo info(interfacePath);
+    const QString generated = files.newPath(nameWithoutExtension(info.fileName()) + u"__temp.strings"_s);
+    if (generated.isEmpty()) {
+        run = failure(Failure::Kind::Unwritable, u"no place for ibtool's strings file"_s, interfacePath);
+        return std::nullopt;
+    }
+    run = runInterfaceTool(tool, {u"--generate-stringsfile"_s, files.argumentFor(generated), info.fileName()},
+                           info.absolutePath());
+    return stringFromUTF16DataFilePath(generated);
+}
+
+// A pair as the dictionary holds it: the texts with the entry's strings-file escapes undone, like the
+// pairs of every other writer, so that writing the dictionary does not escape them a second time.
+std::optional<PlistDictionary::Entry> unescapedPair(const QString &base, const QString &translation)
+{
+    const Result<PlistValue> line = readTextPropertyList(u'"' + base + u"\" = \""_s + translation + u"\";"_s);
+    if (!line || !line->isDictionary() || line->dictionary().size() != 1 || !line->dictionary().at(0).second.isString())
+        return std::nullopt;
+    return line->dictionary().at(0);
+}
+
+} // namespace
+
+QStringList IbtoolFormat::extensions() const
+{
+    return {u"nib"_s, u"xib"_s};
+}
+
+void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,
+                        const FormatEnvironment &environment) const
+{
+    ToolStringsFiles sourceFiles(file.path());
+    Status sourceRun = success();
+    const std::optional<QString> text = generatedStrings(environment.ibtoolPath, file.path(), sourceFiles, sourceRun);
+
+    std::optional<ToolStringsFiles> previousFiles;
+    std::optional<QString> previousText;
+    if (!previousPath.isEmpty()) {
+        previousFiles.emplace(previousPath);
+        Status previousRun = success();
+        previousText = generatedStrings(environment.ibtoolPath, previousPath, *previousFiles, previousRun);
+    }
+
+    if (!sourceRun)
+        file.setInitError(sourceRun.failure().text);
+    else if (!text)
+        file.setInitError(u"ibtool wrote no strings file for "_s + file.fileName());
+
+    if (text) {
+        const std::optional<PlistDictionary> dictionary =
+            dictionaryPath.isEmpty() ? std::nullopt : dictionaryWithContentsOfFile(dictionaryPath);
+        for (std::unique_ptr<LocEntry> &entry :
+             ibtoolParseEntries(*text, previousText, dictionary ? &*dictionary : nullptr))
+            file.appendEntry(std::move(entry));
+    }
+    sourceFiles.removeAll();
+    if (previousFiles)
+        previousFiles->removeAll();
+}
+
+std::vector<std::unique_ptr<LocEntry>> IbtoolFormat::ibtoolParseEntries(const QString &text,
+                                                                        const std::optional<QString> &previousText,
+                                                                        const PlistDictionary *dictionary)
+{
+    const PreviousVersionIndex previous(previousText.value_or(QString()));
+    std::vector<std::unique_ptr<LocEntry>> entries;
+    for (const QString &entryText : ibtoolEntryTexts(text)) {
+        std::unique_ptr<LocEntry> entry = LocEntry::initWithEntry(entryText);
+        const std::optional<QString> translation =
+            previousText ? previous.stringForObjectIDWordType(wordText(entry->objectID()), wordText(entry->wordType()))
+                         : std::nullopt;
+        if (translation) {
+            entry->setLocalizedWord(translation);
+        } else if (dictionary) {
+            const Word base = entry->baseWord();
+            const PlistValue *found = base ? dictionary->value(*base) : nullptr;
+            if (found && found->isString())
+                entry->setLocalizedWord(found->toString());
+        }
+        entry->checkNeedToLocalizeWithDictionary(dictionary);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+QString IbtoolFormat::ibtoolMakeStringsText(const QList<LocEntry *> &entries, PlistDictionary &pairs)
+{
+    QString text;
+    for (const LocEntry *entry : entries) {
+        text += entry->entry() + u"\n\n"_s;
+        const Word base = entry->baseWord();
+        const Word translation = entry->localizedWord();
+        if (wordLength(base) == 0 || wordLength(translation) == 0)
+            continue;
+        if (const std::optional<PlistDictionary::Entry> pair = unescapedPair(*base, *translation))
+            pairs.insert(pair->first, pair->second);
+    }
+    return text;
+}
+
+Result<PlistDictionary> IbtoolFormat::write(const LocFile &file, const QString &folder,
+                                            const FormatEnvironment &environment) const
+{
+    if (!isInterfaceFilePath(file.path()))
+        return PlistDictionary();
+    PlistDictionary pairs;
+    const QString text = ibtoolMakeStringsText(file.allEntries(), pairs);
+
+    ToolStringsFiles files(file.path());
+    const QString stringsPath = files.newPath(nameWithoutExtension(file.fileName()) + u"--temp.strings"_s);
+    if (stringsPath.isEmpty())
+        return failure(Failure::Kind::Unwritable, u"no place for the translation strings file"_s, file.path());
+    if (Status written = writeFileAtomically(stringsPath, text.toUtf8()); !written)
+        return written.failure();
+    const Result<QString> target = clearedWriteTarget(file.path(), folder);
+    if (!target)
+        return target.failure();
+    const QFileInfo source(file.path());
+    const Status run = runInterfaceTool(
+        environment.ibtoolPath,
+        {source.fileName(), u"--strings-file"_s, files.argumentFor(stringsPath), u"--write"_s, *target},
+        source.absolutePath());
+    files.removeAll();
+    if (!run)
+        return run.failure();
+    return pairs;
+}
+
+} // namespace qm

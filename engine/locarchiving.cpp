@@ -1,0 +1,135 @@
+#include "engine/locarchiving.h"
+
+#include "engine/locentry.h"
+#include "engine/locfile.h"
+#include "platform/archivedecoder.h"
+#include "platform/archiver.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+constexpr ArchivingClass kLocEntryClass{"LocEntry", 1, &archiving::NSObject};
+constexpr ArchivingClass kLocFileClass{"LocFile", 1, &archiving::NSObject};
+
+} // namespace
+
+const ArchivingClass &LocEntry::archivingClass()
+{
+    return kLocEntryClass;
+}
+
+void LocEntry::encodeWithCoder(Archiver &coder) const
+{
+    coder.encodeString(m_entry);
+    coder.encodeBool(isDone());
+}
+
+Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder)
+{
+    Result<ArchivedValue> text = coder.decodeObject();
+    if (!text)
+        return text.failure();
+    Result<QString> entryText = archivedString(*text);
+    if (!entryText)
+        return entryText.failure();
+    Result<ArchivedValue> checkValue = coder.decodeObject();
+    if (!checkValue)
+        return checkValue.failure();
+    Result<bool> check = archivedBool(*checkValue);
+    if (!check)
+        return check.failure();
+    if (Status done = coder.finish(); !done)
+        return done.failure();
+    // Set directly: reading back posts nothing and runs no check rule.
+    std::unique_ptr<LocEntry> entry(new LocEntry);
+    entry->m_entry = std::move(entryText).value();
+    entry->m_check = *check;
+    entry->m_hasCheck = true;
+    return entry;
+}
+
+const ArchivingClass &LocFile::archivingClass()
+{
+    return kLocFileClass;
+}
+
+void LocFile::encodeWithCoder(Archiver &coder) const
+{
+    coder.encodeString(m_path);
+    coder.encodeObject(archiving::NSMutableArray, [&] {
+        coder.encodeCount(m_allEntries.size());
+        for (const LocEntry *entry : m_allEntries)
+            coder.encodeObject(LocEntry::archivingClass(), [&] { entry->encodeWithCoder(coder); });
+    });
+}
+
+Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, const FormatEnvironment &environment)
+{
+    Result<ArchivedValue> pathValue = coder.decodeObject();
+    if (!pathValue)
+        return pathValue.failure();
+    Result<QString> path = archivedString(*pathValue);
+    if (!path)
+        return path.failure();
+    Result<ArchivedValue> entriesValue = coder.decodeObject();
+    if (!entriesValue)
+        return entriesValue.failure();
+    Result<QList<ArchivedValue>> entries = archivedArray(*entriesValue);
+    if (!entries)
+        return entries.failure();
+    if (Status done = coder.finish(); !done)
+        return done.failure();
+
+    std::unique_ptr<LocFile> file(new LocFile(*path, environment));
+    file->m_allEntries.reserve(entries->size());
+    for (const ArchivedValue &value : std::as_const(*entries)) {
+        Result<ArchiveDecoder> entryCoder = ArchiveDecoder::forObject(value, {{"LocEntry", 1}});
+        if (!entryCoder)
+            return entryCoder.failure();
+        Result<std::unique_ptr<LocEntry>> entry = LocEntry::initWithCoder(*entryCoder);
+        if (!entry)
+            return entry.failure();
+        file->appendEntry(std::move(entry).value());
+    }
+    file->searchEntryWithKey(std::nullopt);
+    return file;
+}
+
+QByteArray archivedDataWithFiles(const std::vector<std::unique_ptr<LocFile>> &files)
+{
+    return Archiver::archivedDataWithRootObject([&](Archiver &coder) {
+        coder.encodeObject(archiving::NSMutableArray, [&] {
+            coder.encodeCount(qsizetype(files.size()));
+            for (const std::unique_ptr<LocFile> &file : files)
+                coder.encodeObject(LocFile::archivingClass(), [&] { file->encodeWithCoder(coder); });
+        });
+    });
+}
+
+Result<std::vector<std::unique_ptr<LocFile>>> unarchiveFilesWithData(QByteArrayView data,
+                                                                     const FormatEnvironment &environment)
+{
+    Result<ArchivedValue> root = Unarchiver::unarchiveObjectWithData(data);
+    if (!root)
+        return root.failure();
+    Result<QList<ArchivedValue>> values = archivedArray(*root);
+    if (!values)
+        return values.failure();
+    std::vector<std::unique_ptr<LocFile>> files;
+    files.reserve(size_t(values->size()));
+    for (const ArchivedValue &value : std::as_const(*values)) {
+        Result<ArchiveDecoder> coder = ArchiveDecoder::forObject(value, {{"LocFile", 1}});
+        if (!coder)
+            return coder.failure();
+        Result<std::unique_ptr<LocFile>> file = LocFile::initWithCoder(*coder, environment);
+        if (!file)
+            return file.failure();
+        files.push_back(std::move(file).value());
+    }
+    return files;
+}
+
+} // namespace qm

@@ -1,0 +1,283 @@
+#include "engine/locentry.h"
+
+#include "engine/textoperations.h"
+#include "platform/notificationcenter.h"
+#include "platform/plistvalue.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+constexpr QStringView kObjectIdField = u"; ObjectID = \"";
+constexpr QStringView kValueStart = u" = \"";
+constexpr QStringView kValueEnd = u"\";";
+
+// The quoted value after the first " = \"" at or after `from`, up to the first quote and semicolon
+// whose quote is not escaped. A translation may hold an escaped quote before a semicolon; passing
+// over it keeps that translation whole. A line whose only ending is escaped ends there as before.
+Word valueAfter(QStringView text, qsizetype from)
+{
+    const qsizetype at = indexOfExact(text, kValueStart, from);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype start = at + kValueStart.size();
+    if (start >= text.size())
+        return std::nullopt;
+    qsizetype first = -1;
+    for (qsizetype end = indexOfExact(text, kValueEnd, start); end >= 0; end = indexOfExact(text, kValueEnd, end + 1)) {
+        if (first < 0)
+            first = end;
+        qsizetype backslashes = 0;
+        while (end - backslashes > start && text[end - backslashes - 1] == u'\\')
+            ++backslashes;
+        if (backslashes % 2 == 0) {
+            first = end;
+            break;
+        }
+    }
+    if (first <= start)
+        return std::nullopt;
+    return text.sliced(start, first - start).toString();
+}
+
+// The strings line of an entry whose base word is empty ("" = ...): the cutting rules would reach
+// into the comment or give the two quotes, so such a line reads an empty base word.
+bool hasEmptyKeyLine(QStringView text)
+{
+    const qsizetype line = indexOfExact(text, u"\n\"");
+    if (line >= 0)
+        return text.sliced(line + 2).startsWith(u"\" = ");
+    return text.startsWith(u"\"\" = ");
+}
+
+QString stringsLine(const Word &key, const Word &value)
+{
+    return u"\""_s + wordText(key) + u"\" = \""_s + wordText(value) + u"\";"_s;
+}
+
+QVariant wordVariant(const Word &word)
+{
+    return word ? QVariant(*word) : QVariant();
+}
+
+} // namespace
+
+std::unique_ptr<LocEntry> LocEntry::initWithEntry(const QString &entry)
+{
+    std::unique_ptr<LocEntry> result(new LocEntry);
+    result->finishInitWithEntry(entry);
+    return result;
+}
+
+std::unique_ptr<LocEntry> LocEntry::initWithBaseWord(const QString &baseWord, const Word &locWord)
+{
+    std::unique_ptr<LocEntry> result(new LocEntry);
+    const QString text = stringsLine(baseWord, locWord ? locWord : Word(baseWord));
+    result->setText(text);
+    if (!wordsEqual(result->localizedWord(), result->baseWord()))
+        result->setCheck(true);
+    result->finishInitWithEntry(text);
+    return result;
+}
+
+void LocEntry::setText(const QString &text)
+{
+    m_entry = text;
+    m_leopard = isLeopardNibEntryText(text);
+}
+
+void LocEntry::finishInitWithEntry(const QString &entry)
+{
+    setText(entry);
+    if (!m_hasCheck)
+        setCheck(false);
+    const Word translation = localizedWord();
+    // The base word is cut only when the translation leaves the rule open.
+    if (wordLength(translation) != 0 && translation != u" "_s)
+        return;
+    const Word base = baseWord();
+    const bool bothEmpty = wordLength(base) == 0 && wordLength(translation) == 0;
+    const bool bothSpace = base == u" "_s && translation == u" "_s;
+    if (bothEmpty || bothSpace)
+        setCheck(true);
+}
+
+void LocEntry::setCheck(bool check)
+{
+    m_check = check;
+    m_hasCheck = true;
+    NotificationCenter::defaultCenter().post(hasModifiedNotification(), this);
+}
+
+bool LocEntry::isLeopardNibEntryText(QStringView text)
+{
+    return indexOfExact(text, kObjectIdField) >= 0;
+}
+
+Word LocEntry::wordTypeOf(QStringView text)
+{
+    return substringFromTo(text, u"\"; ", kValueStart);
+}
+
+Word LocEntry::objectID() const
+{
+    return substringFromTo(m_entry, kObjectIdField, u"\"; */");
+}
+
+Word LocEntry::keyWordOf(QStringView text, bool leopard)
+{
+    if (leopard)
+        return substringFromTo(text, u"*/\n\"", u"\"");
+    const qsizetype commentEnd = indexOfExact(text, u"*/\n\"");
+    if (commentEnd <= 0)
+        return std::nullopt;
+    const QStringView head = text.first(commentEnd);
+    // Every cut starts after the first quote of the comment; only the end differs.
+    const qsizetype quote = indexOfExact(head, u"\"");
+    if (quote < 0 || quote + 1 >= head.size())
+        return std::nullopt;
+    const qsizetype start = quote + 1;
+    for (QStringView end : {u"\" = \"", u"\"= \"", u"\" =\"", u"\"=\"", u"\""}) {
+        const qsizetype at = indexOfExact(head, end, start);
+        if (at > start)
+            return head.sliced(start, at - start).toString();
+    }
+    return std::nullopt;
+}
+
+Word LocEntry::baseWordOf(QStringView text, bool leopard)
+{
+    if (leopard) {
+        const Word type = wordTypeOf(text);
+        if (!type)
+            return std::nullopt;
+        return substringFromTo(text, QString(*type + kValueStart.toString()), kValueEnd);
+    }
+    if (hasEmptyKeyLine(text))
+        return QString(u""_s);
+    if (Word word = substringFromTo(text, u"\n\"", u"\" = "))
+        return word;
+    if (Word word = substringFromTo(text, u"\"", u"\" = "))
+        return word;
+    if (Word word = substringTo(text, u" = "))
+        return word;
+    return QString(u""_s);
+}
+
+Word LocEntry::localizedWordOf(QStringView text)
+{
+    const qsizetype lineFeed = text.indexOf(u'\n');
+    if (lineFeed < 0)
+        return valueAfter(text, 0);
+    if (lineFeed + 1 >= text.size())
+        return std::nullopt;
+    return valueAfter(text, lineFeed + 1);
+}
+
+QString LocEntry::entryBody() const
+{
+    Word key = substringFromTo(m_entry, u"\"", u"\"=\"");
+    if (!key)
+        key = baseWord();
+    return stringsLine(key, localizedWord());
+}
+
+QString LocEntry::entryBodyAsString() const
+{
+    Word key = substringFromTo(m_entry, u"/* \"", u"\"=\"");
+    if (!key)
+        key = baseWord();
+    constexpr QStringView commentEnd = u"\" */\n";
+    Word value;
+    const qsizetype at = indexOfExact(m_entry, commentEnd);
+    if (at >= 0)
+        value = valueAfter(m_entry, at + commentEnd.size());
+    if (!value)
+        value = localizedWord();
+    return stringsLine(key, value);
+}
+
+void LocEntry::setLocalizedWord(const Word &word)
+{
+    if (!word)
+        return;
+    if (!wordsEqual(localizedWord(), word))
+        setCheck(true);
+    const QString escaped = escapeForStringsFile(*word);
+    const QStringView delimiter = isLeopardNibEntry() ? QStringView(u"\" = \"") : kValueStart;
+    const qsizetype at = indexOfExact(m_entry, delimiter);
+    if (at < 0)
+        return;
+    QString text;
+    text.reserve(at + delimiter.size() + escaped.size() + kValueEnd.size());
+    text.append(QStringView(m_entry).first(at + delimiter.size())).append(escaped).append(kValueEnd);
+    setText(text);
+}
+
+void LocEntry::checkNeedToLocalize()
+{
+    if (wordsEqual(localizedWord(), baseWord()))
+        setCheck(true);
+}
+
+void LocEntry::checkNeedToLocalizeWithDictionary(const PlistDictionary *dictionary)
+{
+    if (!dictionary)
+        return;
+    const Word base = baseWord();
+    if (!base || !wordsEqual(localizedWord(), base))
+        return;
+    const PlistValue *translation = dictionary->value(*base);
+    if (translation && translation->isString() && translation->toString() == *base)
+        setCheck(true);
+}
+
+QVariant LocEntry::valueForKey(QStringView key) const
+{
+    if (key == u"entry" || key == u"entryDescription")
+        return m_entry;
+    if (key == u"check")
+        return m_hasCheck ? QVariant(m_check) : QVariant();
+    if (key == u"baseWord")
+        return wordVariant(baseWord());
+    if (key == u"localizedWord" || key == u"entryName")
+        return wordVariant(localizedWord());
+    if (key == u"keyWord")
+        return wordVariant(keyWord());
+    if (key == u"objectID")
+        return wordVariant(objectID());
+    if (key == u"wordType")
+        return wordVariant(wordType());
+    if (key == u"isLeopardNibEntry")
+        return isLeopardNibEntry();
+    if (key == u"entryBody")
+        return entryBody();
+    if (key == u"entryBodyAsString")
+        return entryBodyAsString();
+    if (key == u"color")
+        return statusColorName(color());
+    return {};
+}
+
+bool LocEntry::setValueForKey(QStringView key, const QVariant &value)
+{
+    if (key == u"entry") {
+        setEntry(value.toString());
+        return true;
+    }
+    if (key == u"check") {
+        if (!value.isValid())
+            return false;
+        setCheck(value.toBool());
+        return true;
+    }
+    if (key == u"localizedWord") {
+        setLocalizedWord(value.isValid() && !value.isNull() ? Word(value.toString()) : std::nullopt);
+        return true;
+    }
+    return false;
+}
+
+} // namespace qm

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/fileformat.h"
+#include "engine/locentry.h"
+#include "engine/word.h"
+#include "platform/plistvalue.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+// Property lists: every text value of the tree, keys aside, becomes a plain entry, translated from
+// the dictionary by its text and else from the previous version at the same place; the localized
+// file is the same tree with each text replaced by the translation of the first entry for it.
+class PlistFormat final : public FileFormat {
+public:
+    using Entries = std::vector<std::unique_ptr<LocEntry>>;
+    // Base text -> what the first entry with that base word puts in its place (none: keep the text).
+    using Translations = QHash<QString, Word>;
+
+    QStringList extensions() const override;
+    void read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,
+              const FormatEnvironment &environment) const override;
+    Result<PlistDictionary> write(const LocFile &file, const QString &folder,
+                                  const FormatEnvironment &environment) const override;
+
+    // The reader and writer on any path, for the strings reader's property lists in disguise.
+    static void extractPlistDataWithDictionary(LocFile &file, const QString &dictionaryPath,
+                                               const QString &previousPath);
+    static Result<PlistDictionary> makeLocalizedPlistFileAt(const LocFile &file, const QString &folder);
+
+    // The pure core. `previous` is the previous version's value at the same place (it counts only
+    // when it is of the same kind); either pointer may be null.
+    static void extractBaseArray(const PlistArray &base, const PlistValue *previous,
+                                 const PlistDictionary *dictionary, Entries &entries);
+    static void extractBaseDict(const PlistDictionary &base, const PlistValue *previous,
+                                const PlistDictionary *dictionary, Entries &entries);
+    // The entries of a whole tree; none for a root that is not a list or a map.
+    static Result<Entries> entriesOfTree(const PlistValue &base, const PlistValue *previous,
+                                         const PlistDictionary *dictionary);
+
+    static Translations translationsOfEntries(const QList<LocEntry *> &entries);
+    // Both replace texts in place and tell whether anything changed.
+    static bool localizeArray(PlistArray &list, const Translations &translations);
+    static bool localizeDictionary(PlistDictionary &map, const Translations &translations);
+    // The localized tree, or a failure when there is nothing to write (see the writer).
+    static Result<PlistValue> localizedTree(const PlistValue &base, const Translations &translations);
+
+    // The text an entry's translation stands for in a property list: escapes that setting a
+    // translation adds are undone; texts that came in unescaped go out as they are. None without a
+    // translation or for a text that is not a plain entry.
+    static Word propertyListText(const LocEntry &entry);
+};
+
+} // namespace qm

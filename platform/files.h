@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+// Every write the program makes: the bytes go to a side file that then replaces the target, so a
+// failed write leaves whatever was at the path as it was.
+Status writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// The bytes of a regular file; a folder, a missing path or a read error is a failure.
+Result<QByteArray> readFile(const QString &path);
+
+// Whether anything is at the path (a symbolic link counts by what it points to).
+bool fileExistsAtPath(const QString &path);
+bool folderExistsAtPath(const QString &path);
+
+// Removes whatever is at the path: a file, or a folder with everything in it. A symbolic link is
+// removed itself, never what it points to. Nothing at the path is no failure.
+Status removeItemAtPath(const QString &path);
+
+// Creates the folder and any missing folders above it; an existing folder is no failure.
+Status createFolderAtPath(const QString &path);
+
+// The names in a folder, one level deep, hidden ones included, sorted by name.
+Result<QStringList> contentsOfFolderAtPath(const QString &path);
+
+} // namespace qm

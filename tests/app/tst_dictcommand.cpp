@@ -1,0 +1,142 @@
+#include "tests/testsupport.h"
+
+#include "platform/files.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// quillmere-cli dict, run as the user runs it, on an Application Support folder of its own.
+class DictCommandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void path();
+    void importThenShow();
+    void showSearches();
+    void unparsableDictionaryIsLeftAlone();
+    void badArguments_data();
+    void badArguments();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
+        environment.insert(u"QUILLMERE_DEFAULTS"_s, m_dir->filePath(u"defaults.ini"_s));
+        process.setProcessEnvironment(environment);
+        process.start(qmtest::binaryPath(u"quillmere-cli"_s), QStringList{u"dict"_s} + arguments);
+        Run result;
+        if (!process.waitForFinished(60000))
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+    QString dictionary(const QString &name) const { return m_dir->filePath(u"data/Quillmere/"_s + name); }
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = m_dir->filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        return qm::writeFileAtomically(path, bytes).ok() ? path : QString();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void DictCommandTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void DictCommandTest::path()
+{
+    const Run byKey = run({u"path"_s, u"English"_s, u"Japanese"_s});
+    QCOMPARE(byKey.exitCode, 0);
+    QCOMPARE(byKey.out, dictionary(u"English-Japanese.strings"_s) + u'\n');
+    const Run byNumberAndAbbreviation = run({u"path"_s, u"1"_s, u"ja"_s});
+    QCOMPARE(byNumberAndAbbreviation.out, byKey.out);
+}
+
+void DictCommandTest::importThenShow()
+{
+    const QString strings = write(u"Localizable.strings"_s, "\"Open\" = \"Ouvrir\";\n\"Save\" = \"Enregistrer\";\n");
+    const QString glossary = write(u"Glossary.ad"_s, "<TranslationSet><base loc=\"en\">Close</base>"
+                                                     "<tran loc=\"fr\">Fermer</tran></TranslationSet>");
+    const QString app = m_dir->filePath(u"Sample.app"_s);
+    QVERIFY(!write(u"Sample.app/Contents/Resources/English.lproj/Menu.strings"_s, "\"q\" = \"Quit\";\n").isEmpty());
+    QVERIFY(!write(u"Sample.app/Contents/Resources/French.lproj/Menu.strings"_s, "\"q\" = \"Quitter\";\n").isEmpty());
+    QVERIFY(!strings.isEmpty() && !glossary.isEmpty());
+
+    const Run imported = run({u"import"_s, u"English"_s, u"French"_s, strings, glossary, app});
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY2(imported.out.startsWith(u"added 4 pairs"_s), qPrintable(imported.out + imported.err));
+    QCOMPARE(qm::readFile(dictionary(u"English-French.strings"_s)).toOptional(),
+             QByteArray("\"Open\" = \"Ouvrir\";\n\"Save\" = \"Enregistrer\";\n\"Close\" = \"Fermer\";\n"
+                        "\"Quit\" = \"Quitter\";\n"));
+
+    const Run again = run({u"import"_s, u"English"_s, u"French"_s, strings});
+    QVERIFY(again.out.startsWith(u"added 0 pairs"_s));
+
+    const Run shown = run({u"show"_s, u"English"_s, u"French"_s, u"--json"_s});
+    QCOMPARE(shown.exitCode, 0);
+    const QJsonArray pairs = QJsonDocument::fromJson(shown.out.toUtf8()).array();
+    QCOMPARE(pairs.size(), 4);
+    QCOMPARE(pairs.at(2).toObject(), (QJsonObject{{u"key"_s, u"Close"_s}, {u"value"_s, u"Fermer"_s}}));
+}
+
+void DictCommandTest::showSearches()
+{
+    QVERIFY(!write(u"data/Quillmere/English-French.strings"_s,
+                   "\"Summer\" = \"Été\";\n\"Say \\\"hi\\\"\" = \"ete\";\n\"Winter\" = \"Hiver\";\n").isEmpty());
+    const Run shown = run({u"show"_s, u"English"_s, u"French"_s, u"--search"_s, u"ETE"_s});
+    QCOMPARE(shown.exitCode, 0);
+    QCOMPARE(shown.out, u"\"Summer\" = \"Été\";\n\"Say \\\"hi\\\"\" = \"ete\";\n"_s);
+}
+
+void DictCommandTest::unparsableDictionaryIsLeftAlone()
+{
+    const QByteArray broken = "\"Open\" = \"Ouvrir\n";
+    QVERIFY(!write(u"data/Quillmere/English-French.strings"_s, broken).isEmpty());
+    const QString strings = write(u"Localizable.strings"_s, "\"Save\" = \"Enregistrer\";\n");
+    const Run imported = run({u"import"_s, u"English"_s, u"French"_s, strings});
+    QCOMPARE(imported.exitCode, 1);
+    QVERIFY(imported.err.contains(u"English-French.strings"_s));
+    QCOMPARE(qm::readFile(dictionary(u"English-French.strings"_s)).toOptional(), broken);
+    QCOMPARE(run({u"show"_s, u"English"_s, u"French"_s}).exitCode, 1);
+}
+
+void DictCommandTest::badArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("unknown language") << QStringList{u"path"_s, u"English"_s, u"Klingon"_s};
+    QTest::newRow("unknown verb") << QStringList{u"erase"_s, u"English"_s, u"French"_s};
+    QTest::newRow("import without files") << QStringList{u"import"_s, u"English"_s, u"French"_s};
+    QTest::newRow("search without text") << QStringList{u"show"_s, u"English"_s, u"French"_s, u"--search"_s};
+}
+
+void DictCommandTest::badArguments()
+{
+    QFETCH(QStringList, arguments);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(!result.err.isEmpty());
+}
+
+QM_TEST(DictCommandTest)
+#include "tst_dictcommand.moc"

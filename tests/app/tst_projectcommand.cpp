@@ -1,0 +1,140 @@
+#include "tests/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// quillmere-cli project, run as the user runs it, with settings and an Application Support folder of its own.
+class ProjectCommandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void newShowAndAdd()
+    {
+        const QString project = m_dir->filePath(u"app.qmproj"_s);
+        QCOMPARE(run({u"project"_s, u"new"_s, project, u"--title"_s, u"My App"_s, u"--base"_s, u"English"_s,
+                      u"--target"_s, u"zh-Hans"_s})
+                     .exitCode,
+                 0);
+        const QString menu = write(u"Menu.strings"_s, "\"Open\" = \"Open\";\n\"Quit\" = \"Quit\";\n");
+        const QString alerts = write(u"Alerts.strings"_s, "\"Gone\" = \"Gone\";\n");
+        const QString previous = write(u"previous/Menu.strings"_s, "\"Open\" = \"打开\";\n");
+        const Run added = run({u"project"_s, u"add"_s, project, menu, alerts, u"--previous"_s, m_dir->filePath(u"previous"_s)});
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+
+        const Run shown = run({u"project"_s, u"show"_s, project, u"--json"_s});
+        QCOMPARE(shown.exitCode, 0);
+        const QJsonObject json = QJsonDocument::fromJson(shown.out.toUtf8()).object();
+        QCOMPARE(json.value(u"title"_s).toString(), u"My App"_s);
+        QCOMPARE(json.value(u"base"_s).toInt(), 1);
+        QCOMPARE(json.value(u"target"_s).toInt(), 15);
+        const QJsonArray files = json.value(u"files"_s).toArray();
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files.at(0).toObject().value(u"path"_s).toString(), menu);
+        QCOMPARE(files.at(0).toObject().value(u"status"_s).toString(), u"1/2"_s);
+        QCOMPARE(files.at(1).toObject().value(u"path"_s).toString(), alerts);
+
+        const Run text = run({u"project"_s, u"show"_s, project});
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY(text.out.contains(u"Target language: 15 Chinese (Simplified)"_s));
+        QVERIFY(text.out.contains(u"1/2  "_s + menu));
+    }
+
+    void refusalsChangeNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("unknown language") << QStringList{u"new"_s, u"NEW"_s, u"--base"_s, u"Klingon"_s, u"--target"_s, u"2"_s} << 2;
+        QTest::newRow("existing file") << QStringList{u"new"_s, u"PROJECT"_s, u"--base"_s, u"1"_s, u"--target"_s, u"2"_s} << 1;
+        QTest::newRow("unknown kind") << QStringList{u"add"_s, u"PROJECT"_s, u"SOURCE.txt"_s} << 1;
+        QTest::newRow("missing source") << QStringList{u"add"_s, u"PROJECT"_s, u"nowhere.strings"_s} << 1;
+        QTest::newRow("unknown subcommand") << QStringList{u"frobnicate"_s, u"PROJECT"_s} << 2;
+        QTest::newRow("unknown option") << QStringList{u"show"_s, u"PROJECT"_s, u"--yaml"_s} << 2;
+    }
+    void refusalsChangeNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        const QString project = m_dir->filePath(u"app.qmproj"_s);
+        QCOMPARE(run({u"project"_s, u"new"_s, project, u"--base"_s, u"1"_s, u"--target"_s, u"2"_s}).exitCode, 0);
+        const QByteArray before = contents(project);
+        const QString source = write(u"SOURCE.txt"_s, "text");
+        for (QString &argument : arguments) {
+            argument.replace(u"PROJECT"_s, project).replace(u"NEW"_s, m_dir->filePath(u"new.qmproj"_s));
+            if (argument == u"SOURCE.txt")
+                argument = source;
+        }
+        const Run result = run(QStringList{u"project"_s} + arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY(!result.err.isEmpty());
+        QCOMPARE(contents(project), before);
+        QVERIFY(!QFile::exists(m_dir->filePath(u"new.qmproj"_s)));
+    }
+
+    void damagedProjectIsNamed()
+    {
+        const QString project = write(u"damaged.qmproj"_s, QByteArray::fromHex("040b73747265616d747970656481e80384"));
+        const Run result = run({u"project"_s, u"show"_s, project});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.err.contains(project));
+        QVERIFY(result.err.contains(u"not a readable project file"_s));
+    }
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    Run run(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QUILLMERE_DEFAULTS"_s, m_dir->filePath(u"defaults.ini"_s));
+        environment.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
+        process.setProcessEnvironment(environment);
+        process.start(qmtest::binaryPath(u"quillmere-cli"_s), arguments);
+        Run result;
+        if (!process.waitForFinished(60000))
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = m_dir->filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return path;
+    }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QM_TEST(ProjectCommandTest)
+#include "tst_projectcommand.moc"

@@ -1,0 +1,140 @@
+#include "engine/locarchiving.h"
+#include "engine/locentry.h"
+#include "engine/locfile.h"
+#include "platform/archiver.h"
+#include "tests/testsupport.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qm;
+
+namespace {
+
+// One LocFile with three LocEntry objects ("Open" done, "Quit" not, "Save" done), as the platform writes it.
+const QByteArray kFileList = QByteArray::fromHex(
+    "040b73747265616d747970656481e8038401408484840e4e534d757461626c654172726179008484074e534172726179008484084e534f62"
+    "6a65637400858401690192848484074c6f6346696c65019592848484084e53537472696e67019584012b242f55736572732f6465762f4170"
+    "702f656e2e6c70726f6a2f4d656e752e737472696e677386928493960392848484084c6f63456e74727901959284999912224f70656e2220"
+    "3d20224f7576726972223b8692848484084e534e756d626572008484074e5356616c7565009584012a848401639e01868692849c92849999"
+    "10225175697422203d202251756974223b8692849f9da19e00868692849c9284999917225361766522203d2022456e726567697374726572"
+    "223b86929e86868686");
+constexpr qsizetype kThirdEntry = 0xfc; // its object, up to 0x11d
+
+// The list with its third entry replaced by the given object bytes.
+QByteArray withThirdEntry(const QByteArray &object)
+{
+    return kFileList.left(kThirdEntry) + object + kFileList.mid(0x11e);
+}
+
+constexpr ArchivingClass kLocEntryVersion2{"LocEntry", 2, &archiving::NSObject};
+constexpr ArchivingClass kLocFile{"LocFile", 1, &archiving::NSObject};
+constexpr ArchivingClass kLocEntry{"LocEntry", 1, &archiving::NSObject};
+
+// A list of one LocFile whose entries `entries` writes.
+template<typename Entries>
+QByteArray fileList(Entries &&entries)
+{
+    return Archiver::archivedDataWithRootObject([&](Archiver &coder) {
+        coder.encodeObject(archiving::NSMutableArray, [&] {
+            coder.encodeCount(1);
+            coder.encodeObject(kLocFile, [&] {
+                coder.encodeString(u"/tmp/Menu.strings");
+                entries(coder);
+            });
+        });
+    });
+}
+
+} // namespace
+
+class LocArchivingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void repeatedEntryReadsAsItsOwnEntry()
+    {
+        Result<std::vector<std::unique_ptr<LocFile>>> files = unarchiveFilesWithData(withThirdEntry("\x9b"), {});
+        QVERIFY2(files, qPrintable(files ? QString() : files.failure().describe()));
+        const QList<LocEntry *> &entries = files->front()->allEntries();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.at(2)->entry(), entries.at(0)->entry());
+        QVERIFY(entries.at(2) != entries.at(0));
+    }
+
+    void checkOfAnotherIntegerTypeIsAccepted()
+    {
+        const QByteArray archive = fileList([](Archiver &coder) {
+            coder.encodeObject(archiving::NSMutableArray, [&] {
+                coder.encodeCount(1);
+                coder.encodeObject(kLocEntry, [&] {
+                    coder.encodeString(u"\"A\" = \"B\";");
+                    coder.encodeNumber(1);
+                });
+            });
+        });
+        Result<std::vector<std::unique_ptr<LocFile>>> files = unarchiveFilesWithData(archive, {});
+        QVERIFY(files);
+        QVERIFY(files->front()->allEntries().front()->isDone());
+    }
+
+    void filterOfReadingTimeBuildsTheShownEntries()
+    {
+        FormatEnvironment environment;
+        environment.filter.ignoreLocalizedWords = true;
+        Result<std::vector<std::unique_ptr<LocFile>>> files = unarchiveFilesWithData(kFileList, environment);
+        QVERIFY(files);
+        QCOMPARE(files->front()->allEntries().size(), 3);
+        QCOMPARE(files->front()->entries().size(), 1);
+        QVERIFY(files->front()->initError().isEmpty());
+    }
+
+    void damagedListsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::newRow("entry that contains its file") << withThirdEntry("\x96");
+        QTest::newRow("entry that is a text") << withThirdEntry(QByteArray::fromHex("849999016186"));
+        QTest::newRow("truncated") << kFileList.left(0xe0);
+        QTest::newRow("entry of version 2") << fileList([](Archiver &coder) {
+            coder.encodeObject(archiving::NSMutableArray, [&] {
+                coder.encodeCount(1);
+                coder.encodeObject(kLocEntryVersion2, [&] {
+                    coder.encodeString(u"\"A\" = \"B\";");
+                    coder.encodeBool(true);
+                });
+            });
+        });
+        QTest::newRow("entry with a third field") << fileList([](Archiver &coder) {
+            coder.encodeObject(archiving::NSMutableArray, [&] {
+                coder.encodeCount(1);
+                coder.encodeObject(kLocEntry, [&] {
+                    coder.encodeString(u"\"A\" = \"B\";");
+                    coder.encodeBool(true);
+                    coder.encodeBool(true);
+                });
+            });
+        });
+        QTest::newRow("entry without its text") << fileList([](Archiver &coder) {
+            coder.encodeObject(archiving::NSMutableArray, [&] {
+                coder.encodeCount(1);
+                coder.encodeObject(kLocEntry, [&] {
+                    coder.encodeNil();
+                    coder.encodeBool(true);
+                });
+            });
+        });
+        QTest::newRow("entries that are not a list") << fileList([](Archiver &coder) { coder.encodeString(u"entries"); });
+        QTest::newRow("root that is not a list") << Archiver::archivedDataWithRootObject([](Archiver &coder) {
+            coder.encodeString(u"files");
+        });
+    }
+    void damagedListsAreRefused()
+    {
+        QFETCH(QByteArray, archive);
+        Result<std::vector<std::unique_ptr<LocFile>>> files = unarchiveFilesWithData(archive, {});
+        QVERIFY(!files);
+        QVERIFY(!files.failure().text.isEmpty());
+    }
+};
+
+QM_TEST(LocArchivingTest)
+#include "tst_locarchiving.moc"

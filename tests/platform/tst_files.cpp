@@ -1,0 +1,233 @@
+#include "tests/testsupport.h"
+
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace Qt::StringLiterals;
+using qm::Failure;
+
+class FilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void atomicWriteReplacesTheFile();
+    void failedAtomicWriteKeepsTheOldFile();
+    void atomicWriteOntoAFolderLeavesIt();
+    void atomicWriteIntoAMissingFolderCreatesNothing();
+    void readFileFailures_data();
+    void readFileFailures();
+    void existence_data();
+    void existence();
+    void removeItem_data();
+    void removeItem();
+    void removingALinkKeepsWhatItPointsTo();
+    void createFolder();
+    void createFolderOverAFileFails();
+    void contentsOfFolderAreOneLevelDeep();
+    void contentsOfFolderFailures_data();
+    void contentsOfFolderFailures();
+
+private:
+    QString path(const QString &relative) const { return m_folder->filePath(relative); }
+    void make(const QString &relative, const QByteArray &bytes = "x");
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void FilesTest::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+void FilesTest::make(const QString &relative, const QByteArray &bytes)
+{
+    const QString target = path(relative);
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    QVERIFY(qm::writeFileAtomically(target, bytes).ok());
+}
+
+void FilesTest::atomicWriteReplacesTheFile()
+{
+    make(u"a.strings"_s, "old");
+    QVERIFY(qm::writeFileAtomically(path(u"a.strings"_s), "new").ok());
+    QCOMPARE(*qm::readFile(path(u"a.strings"_s)), QByteArray("new"));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{u"a.strings"_s});
+}
+
+void FilesTest::failedAtomicWriteKeepsTheOldFile()
+{
+#ifdef Q_OS_UNIX
+    // Permissions mean nothing to root, where CI runs; a file-size limit holds for everyone.
+    make(u"a.strings"_s, "old contents");
+    struct rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const qm::Status status = qm::writeFileAtomically(path(u"a.strings"_s), QByteArray(1 << 20, 'n'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    QVERIFY(!status.ok());
+    QCOMPARE(status.failure().kind, Failure::Kind::Unwritable);
+    QCOMPARE(*qm::readFile(path(u"a.strings"_s)), QByteArray("old contents"));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{u"a.strings"_s});
+#else
+    QSKIP("needs a file-size limit");
+#endif
+}
+
+void FilesTest::atomicWriteOntoAFolderLeavesIt()
+{
+    make(u"target/inside.txt"_s, "kept");
+    const qm::Status status = qm::writeFileAtomically(path(u"target"_s), "bytes");
+    QVERIFY(!status.ok());
+    QCOMPARE(*qm::readFile(path(u"target/inside.txt"_s)), QByteArray("kept"));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"target"_s});
+}
+
+void FilesTest::atomicWriteIntoAMissingFolderCreatesNothing()
+{
+    QVERIFY(!qm::writeFileAtomically(path(u"missing/a.strings"_s), "bytes").ok());
+    QVERIFY(!qm::fileExistsAtPath(path(u"missing"_s)));
+}
+
+void FilesTest::readFileFailures_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<Failure::Kind>("kind");
+    QTest::newRow("nothing") << u"missing"_s << Failure::Kind::NotFound;
+    QTest::newRow("folder") << u"folder"_s << Failure::Kind::NotAFile;
+}
+
+void FilesTest::readFileFailures()
+{
+    QFETCH(QString, relative);
+    QFETCH(Failure::Kind, kind);
+    QVERIFY(QDir(m_folder->path()).mkdir(u"folder"_s));
+    const auto bytes = qm::readFile(path(relative));
+    QVERIFY(!bytes.ok());
+    QCOMPARE(bytes.failure().kind, kind);
+    QCOMPARE(bytes.failure().path, path(relative));
+}
+
+void FilesTest::existence_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("isFolder");
+    QTest::newRow("file") << u"file"_s << true << false;
+    QTest::newRow("folder") << u"folder"_s << true << true;
+    QTest::newRow("nothing") << u"missing"_s << false << false;
+    QTest::newRow("link to a folder") << u"link"_s << true << true;
+    QTest::newRow("empty path") << QString() << false << false;
+}
+
+void FilesTest::existence()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, exists);
+    QFETCH(bool, isFolder);
+    make(u"file"_s);
+    QVERIFY(QDir(m_folder->path()).mkdir(u"folder"_s));
+    QVERIFY(QFile::link(path(u"folder"_s), path(u"link"_s)));
+    const QString target = relative.isEmpty() ? QString() : path(relative);
+
+    QCOMPARE(qm::fileExistsAtPath(target), exists);
+    QCOMPARE(qm::folderExistsAtPath(target), isFolder);
+}
+
+void FilesTest::removeItem_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("file") << u"file"_s;
+    QTest::newRow("folder with contents") << u"bundle.app"_s;
+    QTest::newRow("nothing") << u"missing"_s;
+}
+
+void FilesTest::removeItem()
+{
+    QFETCH(QString, relative);
+    make(u"file"_s);
+    make(u"bundle.app/Contents/Resources/English.lproj/Localizable.strings"_s);
+    make(u"bundle.app/.hidden"_s);
+    make(u"other"_s);
+
+    QVERIFY(qm::removeItemAtPath(path(relative)).ok());
+
+    QVERIFY(!qm::fileExistsAtPath(path(relative)));
+    QVERIFY(qm::fileExistsAtPath(path(u"other"_s)));
+}
+
+void FilesTest::removingALinkKeepsWhatItPointsTo()
+{
+    make(u"real/inside"_s);
+    QVERIFY(QFile::link(path(u"real"_s), path(u"link"_s)));
+    QVERIFY(QFile::link(path(u"gone"_s), path(u"dangling"_s)));
+
+    QVERIFY(qm::removeItemAtPath(path(u"link"_s)).ok());
+    QVERIFY(qm::removeItemAtPath(path(u"dangling"_s)).ok());
+
+    QVERIFY(!QFileInfo(path(u"link"_s)).isSymLink());
+    QVERIFY(!QFileInfo(path(u"dangling"_s)).isSymLink());
+    QVERIFY(qm::fileExistsAtPath(path(u"real/inside"_s)));
+}
+
+void FilesTest::createFolder()
+{
+    QVERIFY(qm::createFolderAtPath(path(u"a/b/c"_s)).ok());
+    QVERIFY(qm::folderExistsAtPath(path(u"a/b/c"_s)));
+    QVERIFY(qm::createFolderAtPath(path(u"a/b/c"_s)).ok());
+}
+
+void FilesTest::createFolderOverAFileFails()
+{
+    make(u"file"_s);
+    const qm::Status status = qm::createFolderAtPath(path(u"file"_s));
+    QVERIFY(!status.ok());
+    QCOMPARE(status.failure().kind, Failure::Kind::Unwritable);
+    QVERIFY(!qm::folderExistsAtPath(path(u"file"_s)));
+}
+
+void FilesTest::contentsOfFolderAreOneLevelDeep()
+{
+    make(u"English.lproj/MainMenu.nib/keyedobjects.nib"_s);
+    make(u"Info.plist"_s);
+    make(u".DS_Store"_s);
+    make(u"French.lproj/Localizable.strings"_s);
+
+    const auto names = qm::contentsOfFolderAtPath(m_folder->path());
+    QVERIFY(names.ok());
+    QCOMPARE(*names, (QStringList{u".DS_Store"_s, u"English.lproj"_s, u"French.lproj"_s, u"Info.plist"_s}));
+}
+
+void FilesTest::contentsOfFolderFailures_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<Failure::Kind>("kind");
+    QTest::newRow("nothing") << u"missing"_s << Failure::Kind::NotFound;
+    QTest::newRow("file") << u"file"_s << Failure::Kind::NotAFile;
+}
+
+void FilesTest::contentsOfFolderFailures()
+{
+    QFETCH(QString, relative);
+    QFETCH(Failure::Kind, kind);
+    make(u"file"_s);
+    const auto names = qm::contentsOfFolderAtPath(path(relative));
+    QVERIFY(!names.ok());
+    QCOMPARE(names.failure().kind, kind);
+}
+
+QM_TEST(FilesTest)
+#include "tst_files.moc"

@@ -1,0 +1,204 @@
+#include "tests/testsupport.h"
+#include "tests/tools/toolrun.h"
+#include "tools/stringspairs.h"
+#include "tools/xibdocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QHash<QString, QString> valuesByKey(const QByteArray &xib)
+{
+    QHash<QString, QString> values;
+    const qm::Result<qm::XibDocument> document = qm::readXib(xib);
+    if (document)
+        for (const qm::XibText &t : document->texts)
+            values.insert(t.key(), t.value);
+    return values;
+}
+
+} // namespace
+
+class IbtoolGenerateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void realPairs_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("generated");
+        QTest::newRow("01 integer IDs, German") << u"01-sparkle-suupdatealert-de/SUUpdateAlert.xib"_s
+                                                << u"01-sparkle-suupdatealert-de/SUUpdateAlert.strings"_s;
+        QTest::newRow("02 string children, quotes") << u"02-vienna-generalpreferencesview-en/GeneralPreferencesView.xib"_s
+                                                    << u"02-vienna-generalpreferencesview-en/GeneralPreferencesView.strings"_s;
+        QTest::newRow("03 tool tips, accessibility") << u"03-vienna-syncingpreferencesview-cs/SyncingPreferencesView.xib"_s
+                                                     << u"03-vienna-syncingpreferencesview-cs/SyncingPreferencesView.strings"_s;
+        QTest::newRow("04 toolbar, segments") << u"04-openemu-oelibrarycontroller/OELibraryController.xib"_s
+                                              << u"04-openemu-oelibrarycontroller/OELibraryController.strings"_s;
+        QTest::newRow("05 bindings, mixed IDs") << u"05-openemu-oeprefgameplaycontroller/OEPrefGameplayController.xib"_s
+                                                << u"05-openemu-oeprefgameplaycontroller/OEPrefGameplayController.strings"_s;
+        QTest::newRow("06 archive format nib folder") << u"06-vienna-generalpreferences-archive/GeneralPreferences.nib"_s
+                                                      << u"06-vienna-generalpreferences-archive/GeneralPreferences.strings"_s;
+    }
+
+    // The app's command line: relative names, run in the folder of the interface file.
+    void realPairs()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, generated);
+        QTemporaryDir work;
+        const QString sourcePath = qmtest::corpusPath(u"xib/"_s + source);
+        const QString out = work.filePath(u"Name__temp.strings"_s);
+        const ToolRun run = runTool(u"ibtool"_s, {u"--generate-stringsfile"_s, out, QFileInfo(sourcePath).fileName()},
+                                    QFileInfo(sourcePath).absolutePath());
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray bytes = fileBytes(out);
+        QVERIFY(bytes.startsWith("\xFF\xFE\n\0"));
+        const QString expected = decodedStrings(fileBytes(qmtest::corpusPath(u"xib/"_s + generated)));
+        const QString actual = decodedStrings(bytes);
+        QCOMPARE(actual.split(u"\n\n"_s), expected.split(u"\n\n"_s)); // block for block
+        QCOMPARE(actual, expected);
+    }
+
+    void longOptionSpelling()
+    {
+        QTemporaryDir work;
+        const QString out = work.filePath(u"x.strings"_s);
+        const ToolRun run = runTool(u"ibtool"_s, {qmtest::corpusPath(u"xib/01-sparkle-suupdatealert-de/SUUpdateAlert.xib"_s),
+                                                  u"--generate-strings-file"_s, out});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(decodedStrings(fileBytes(out)),
+                 decodedStrings(fileBytes(qmtest::corpusPath(u"xib/01-sparkle-suupdatealert-de/SUUpdateAlert.strings"_s))));
+    }
+};
+
+class IbtoolWriteTest : public QObject {
+    Q_OBJECT
+private slots:
+    // English base plus the German strings gives a file that generates the German strings again and
+    // differs from the English file only in the translated values.
+    void baseToLocalized()
+    {
+        QTemporaryDir work;
+        const QString base = qmtest::corpusPath(u"xib/base-localized-sparkle-suupdatealert/en.lproj/SUUpdateAlert.xib"_s);
+        const QString strings = qmtest::corpusPath(u"xib/01-sparkle-suupdatealert-de/SUUpdateAlert.strings"_s);
+        const QString target = work.filePath(u"SUUpdateAlert.xib"_s);
+        ToolRun run = runTool(u"ibtool"_s, {u"SUUpdateAlert.xib"_s, u"--strings-file"_s, strings, u"--write"_s, target},
+                              QFileInfo(base).absolutePath());
+        QCOMPARE(run.exitCode, 0);
+
+        const QString generated = work.filePath(u"g.strings"_s);
+        run = runTool(u"ibtool"_s, {u"--generate-stringsfile"_s, generated, target});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(decodedStrings(fileBytes(generated)), decodedStrings(fileBytes(strings)));
+
+        QString expected = QString::fromUtf8(fileBytes(base));
+        const QHash<QString, QString> english = valuesByKey(fileBytes(base));
+        const QHash<QString, QString> german = valuesByKey(fileBytes(target));
+        QCOMPARE(german.size(), english.size());
+        for (auto it = english.cbegin(); it != english.cend(); ++it)
+            expected.replace(u"title=\""_s + it.value() + u'"', u"title=\""_s + german.value(it.key()) + u'"');
+        QCOMPARE(QString::fromUtf8(fileBytes(target)), expected);
+    }
+
+    void hardValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quotes") << u"5.title"_s << u"Say \"hi\" and 'bye'"_s;
+        QTest::newRow("ampersand and brackets") << u"171.title"_s << u"Tom & <Jerry> &amp;"_s;
+        QTest::newRow("line breaks") << u"170.title"_s << u"first\nsecond\n"_s;
+        QTest::newRow("non-Latin") << u"172.title"_s << u"Пропустить 日本語 🌍 مرحبا"_s;
+        QTest::newRow("white space only") << u"173.title"_s << u"\n"_s;
+        QTest::newRow("tab and backslash") << u"175.title"_s << u"a\tb\\c"_s;
+        QTest::newRow("string child to attribute") << u"BbI-0A-zEG.title"_s << u"plain"_s;
+    }
+
+    void hardValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QString base = key.startsWith(u"BbI"_s)
+                                 ? qmtest::corpusPath(u"xib/02-vienna-generalpreferencesview-en/GeneralPreferencesView.xib"_s)
+                                 : qmtest::corpusPath(u"xib/base-localized-sparkle-suupdatealert/en.lproj/SUUpdateAlert.xib"_s);
+        QTemporaryDir work;
+        QString escaped = value;
+        escaped.replace(u"\\"_s, u"\\\\"_s).replace(u"\""_s, u"\\\""_s).replace(u"\n"_s, u"\\n"_s).replace(u"\t"_s, u"\\t"_s);
+        const QString strings = work.filePath(u"t.strings"_s);
+        writeBytes(strings, (u"\"%1\" = \"%2\";\n"_s.arg(key, escaped)).toUtf8());
+        const QString target = work.filePath(u"out.xib"_s);
+        ToolRun run = runTool(u"ibtool"_s, {base, u"--strings-file"_s, strings, u"--write"_s, target});
+        QCOMPARE(run.exitCode, 0);
+
+        QHash<QString, QString> expected = valuesByKey(fileBytes(base));
+        QVERIFY(expected.contains(key));
+        expected.insert(key, value);
+        QCOMPARE(valuesByKey(fileBytes(target)), expected);
+
+        const QString generated = work.filePath(u"g.strings"_s);
+        run = runTool(u"ibtool"_s, {u"--generate-stringsfile"_s, generated, target});
+        QCOMPARE(run.exitCode, 0);
+        const qm::Result<qm::StringsPairs> pairs = qm::stringsPairsFromData(fileBytes(generated));
+        QVERIFY(pairs);
+        QCOMPARE(pairs->pairs.value(key), value);
+    }
+
+    // The app's translation file ends in a stray `";` when its last entry was never translated.
+    void strayEndOfTranslationFile()
+    {
+        QTemporaryDir work;
+        const QString base = qmtest::corpusPath(u"xib/base-localized-sparkle-suupdatealert/en.lproj/SUUpdateAlert.xib"_s);
+        const QString strings = work.filePath(u"SUUpdateAlert--temp.strings"_s);
+        writeBytes(strings, "/* Class = \"NSWindow\"; title = \"Software Update\"; ObjectID = \"5\"; */\n"
+                            "\"5.title\" = \"Softwareupdate\";\n\n"
+                            "/* Class = \"NSButtonCell\"; title = \"Install Update\"; ObjectID = \"173\"; */\n"
+                            "\"173.title\" = \"Install Update\";\n\";\n\n");
+        const QString target = work.filePath(u"out.xib"_s);
+        const ToolRun run = runTool(u"ibtool"_s, {base, u"--strings-file"_s, strings, u"--write"_s, target});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.standardError.isEmpty());
+        const QHash<QString, QString> values = valuesByKey(fileBytes(target));
+        QCOMPARE(values.value(u"5.title"_s), u"Softwareupdate"_s);
+        QCOMPARE(values.value(u"173.title"_s), u"Install Update"_s);
+    }
+
+    // The archive format and a .nib folder: base64 texts, mutable strings, a folder written back.
+    void archiveNibFolder()
+    {
+        QTemporaryDir work;
+        const QString source = qmtest::corpusPath(u"xib/06-vienna-generalpreferences-archive/GeneralPreferences.nib"_s);
+        const QString strings = work.filePath(u"t.strings"_s);
+        writeBytes(strings, "\"64.title\" = \"Fenster & <Co>\";\n\"70.title\" = \"Andere\";\n\"73.title\" = \"Manuell\";\n"
+                            "\"158.title\" = \"Wenn neue Artikel kommen:\\n\";\n\"159.title\" = \"  \";\n"
+                            "\"123.title\" = \"Nichts \\\"tun\\\"\";\n");
+        const QString target = work.filePath(u"GeneralPreferences.nib"_s);
+        ToolRun run = runTool(u"ibtool"_s, {source, u"--strings-file"_s, strings, u"--write"_s, target});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(QFileInfo(target + u"/designable.nib"_s).isFile());
+        QCOMPARE(fileBytes(target + u"/keyedobjects.nib"_s), fileBytes(source + u"/keyedobjects.nib"_s));
+
+        QHash<QString, QString> expected = valuesByKey(fileBytes(source + u"/designable.nib"_s));
+        const qm::Result<qm::StringsPairs> pairs = qm::stringsPairsFromData(fileBytes(strings));
+        QVERIFY(pairs);
+        for (auto it = pairs->pairs.cbegin(); it != pairs->pairs.cend(); ++it) {
+            QVERIFY2(expected.contains(it.key()), qPrintable(it.key()));
+            expected.insert(it.key(), it.value());
+        }
+        QCOMPARE(valuesByKey(fileBytes(target + u"/designable.nib"_s)), expected);
+    }
+};
+
+QM_TEST(IbtoolGenerateTest)
+QM_TEST(IbtoolWriteTest)
+#include "tst_ibtool.moc"

@@ -1,0 +1,85 @@
+// Stand-in for the platform's ibtool, for .xib files:
+//   ibtool --generate-stringsfile OUT SOURCE
+//   ibtool SOURCE --strings-file STRINGS --write TARGET
+#include "platform/files.h"
+#include "tools/interfacefile.h"
+#include "tools/stringspairs.h"
+#include "tools/toolstext.h"
+#include "tools/xibwriter.h"
+
+#include <QStringEncoder>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "ibtool: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+int usage(const QString &message)
+{
+    std::fprintf(stderr, "ibtool: %s\nusage: ibtool --generate-stringsfile OUT.strings FILE.xib\n"
+                         "       ibtool FILE.xib --strings-file STRINGS --write TARGET.xib\n",
+                 message.toLocal8Bit().constData());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString generate, stringsFile, write, source;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        QString *value = nullptr;
+        if (argument == u"--generate-stringsfile" || argument == u"--generate-strings-file")
+            value = &generate;
+        else if (argument == u"--strings-file")
+            value = &stringsFile;
+        else if (argument == u"--write")
+            value = &write;
+        else if (argument.startsWith(u"--"))
+            return usage(u"unknown option "_s + argument);
+        else if (!source.isEmpty())
+            return usage(u"more than one document: "_s + source + u", "_s + argument);
+        else
+            source = argument;
+        if (value) {
+            if (++i >= argc)
+                return usage(argument + u" needs a value"_s);
+            *value = QString::fromLocal8Bit(argv[i]);
+        }
+    }
+    if (source.isEmpty())
+        return usage(u"no document given"_s);
+    if (generate.isEmpty() == write.isEmpty() || write.isEmpty() != stringsFile.isEmpty())
+        return usage(u"give either --generate-stringsfile, or --strings-file with --write"_s);
+
+    qm::Result<qm::XibDocument> document = qm::readInterfaceFile(source);
+    if (!document)
+        return fail(document.failure().describe());
+
+    if (!generate.isEmpty()) {
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = utf16.encode(qm::ibtoolStringsText(document->texts));
+        if (qm::Status written = qm::writeFileAtomically(generate, bytes); !written)
+            return fail(written.failure().describe());
+        return 0;
+    }
+
+    qm::Result<qm::StringsPairs> pairs = qm::readStringsPairs(stringsFile);
+    if (!pairs)
+        return fail(pairs.failure().describe());
+    if (pairs->problem)
+        std::fprintf(stderr, "ibtool: %s (the pairs before it are applied)\n",
+                     pairs->problem->describe().toLocal8Bit().constData());
+    const QByteArray bytes = qm::xibLocalizedByKey(*document, pairs->pairs);
+    if (qm::Status written = qm::writeInterfaceFile(source, write, bytes); !written)
+        return fail(written.failure().describe());
+    return 0;
+}
