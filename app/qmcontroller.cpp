@@ -2,6 +2,7 @@
 
 #include "app/prefwincontroller.h"
 #include "dictionary/dictwindowcontroller.h"
+#include "document/bundletypes.h"
 #include "document/languagetable.h"
 #include "engine/textoperations.h"
 #include "platform/files.h"
@@ -40,14 +41,9 @@ void QMController::initialize(UserDefaults &defaults)
     defaults.registerDefaults({{u"BaseLanguage"_s, 1}, {u"TargetLanguage"_s, 2}});
 }
 
-QMController::QMController(UserDefaults &defaults, QObject *parent) : QObject(parent), m_defaults(defaults)
+QMController::QMController(UserDefaults &defaults, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_bundleFileTypes(bundleTypesResource())
 {
-    if (const std::optional<PlistArray> types = arrayWithContentsOfFile(u":/BundleTypes.plist"_s)) {
-        for (const PlistValue &type : *types) {
-            if (type.isString())
-                m_bundleFileTypes.append(type.toString());
-        }
-    }
 }
 
 QMController::~QMController() = default;

@@ -2,6 +2,7 @@
 
 #include "dictionary/dictcontroller.h"
 #include "dictionary/dictwindowcontroller.h"
+#include "engine/localizedstrings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -88,7 +89,7 @@ QVariant DictEntryTableModel::headerData(int section, Qt::Orientation orientatio
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > ValueColumn)
         return {};
-    return section == KeyColumn ? u"Base text"_s : u"Translation"_s;
+    return localizedString(section == KeyColumn ? u"Base text"_s : u"Translation"_s);
 }
 
 } // namespace qm

@@ -167,7 +167,8 @@ std::vector<int> DictFilter::matchingRows(QStringView text) const
     qsizetype from = 0;
     while (row < count) {
         // A single unit is found by Qt's vectorised character search.
-        const qsizetype hit = needle.size() == 1 ? haystack.indexOf(needle.front(), from) : findFolded(haystack, needle, from);
+        const qsizetype hit =
+            needle.size() == 1 ? haystack.indexOf(needle.front(), from) : findFolded(haystack, needle, from);
         if (hit < 0)
             break;
         // Hits come in increasing order: walk the starts forward to the pair that holds this one.

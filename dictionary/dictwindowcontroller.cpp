@@ -1,11 +1,13 @@
 #include "dictionary/dictwindowcontroller.h"
 
+#include "dictionary/dictionarybackups.h"
 #include "dictionary/dictnotifications.h"
 #include "dictionary/glossary.h"
 #include "engine/locfile.h"
 #include "engine/textoperations.h"
 #include "platform/files.h"
 #include "platform/propertylist.h"
+#include "platform/stringsfilewriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -192,23 +194,33 @@ bool DictWindowController::addDictionaryFromFile(const QString &path)
 
 void DictWindowController::addDictionary(const PlistDictionary &pairs)
 {
+    addDictionaries({&pairs});
+}
+
+void DictWindowController::addDictionaries(const std::vector<const PlistDictionary *> &maps)
+{
     DictEntryList list = m_entries;
-    // The duplicate rule of sameEntry(), hashed: the keys of a map are distinct, so only the
-    // pairs already listed can repeat one of it.
+    // The duplicate rule of sameEntry(), hashed, so that a merge stays linear in a large list;
+    // merging the maps one after another gives the same list as one merge per map.
     QSet<std::pair<QString, QString>> listed;
     listed.reserve(list.size());
     for (const DictEntryPointer &entry : std::as_const(list)) {
         if (entry->key() && entry->value())
             listed.insert({*entry->key(), *entry->value()});
     }
-    list.reserve(list.size() + pairs.size());
-    for (const auto &[key, value] : pairs) {
-        if (!value.isString())
-            continue;
-        const QString text = value.toString();
-        if (!listed.isEmpty() && listed.contains({key, text}))
-            continue;
-        list.append(std::make_shared<DictEntry>(key, text));
+    for (const PlistDictionary *pairs : maps) {
+        list.reserve(list.size() + pairs->size());
+        for (const auto &[key, value] : *pairs) {
+            if (!value.isString())
+                continue;
+            std::pair<QString, QString> pair{key, value.toString()};
+            if (listed.contains(pair))
+                continue;
+            list.append(std::make_shared<DictEntry>(pair.first, pair.second));
+            // Within one map the keys are distinct: only a later map can repeat this pair.
+            if (maps.size() > 1)
+                listed.insert(std::move(pair));
+        }
     }
     setEntriesArray(std::move(list));
 }
@@ -225,12 +237,39 @@ Status DictWindowController::saveDictionary()
         // A row added in the table and left without a key or a value is not a pair.
         if (!entry->key() || !entry->value())
             continue;
-        text += u'"' + escapeForStringsFile(*entry->key()) + u"\" = \""_s + escapeForStringsFile(*entry->value())
+        // Escaped so that the file reads back to exactly these texts, backslashes included.
+        text += u'"' + escapeStringsText(*entry->key()) + u"\" = \""_s + escapeStringsText(*entry->value())
                 + u"\";\n"_s;
     }
-    Status written = writeFileAtomically(m_path, text.toUtf8());
+    Status written = writeDictionaryFile(m_path, text.toUtf8());
     setEdited(false);
     return written;
+}
+
+Status DictWindowController::restoreBackup(int number)
+{
+    const DictionaryBackups backups(m_path);
+    const QList<DictionaryBackup> before = backups.backups();
+    if (number < 1 || number > before.size())
+        return failure(Failure::Kind::NotFound, u"there is no backup %1"_s.arg(number), m_path);
+    // Saving unsaved edits keeps a copy of its own, which renumbers the copies: find the chosen one again.
+    const QString chosen = before.at(number - 1).path;
+    if (Status saved = saveDictionary(); !saved)
+        return saved;
+    const QList<DictionaryBackup> after = backups.backups();
+    const auto found = std::find_if(after.cbegin(), after.cend(),
+                                    [&](const DictionaryBackup &backup) { return backup.path == chosen; });
+    if (found == after.cend())
+        return failure(Failure::Kind::NotFound, u"the backup is no longer kept"_s, chosen);
+    if (Status restored = backups.restore(int(found - after.cbegin()) + 1); !restored)
+        return restored;
+    m_readOnlyReason.clear();
+    setEntriesArray({});
+    loadFile();
+    // Undo would bring back lists of the file that was replaced.
+    m_undoManager.clear();
+    setEdited(false);
+    return success();
 }
 
 void DictWindowController::search(const QString &text)
@@ -318,6 +357,8 @@ void DictWindowController::importDictionaryFromApp(const QString &bundlePath)
     const QString targetFolder = resources + *targetKey + u".lproj"_s;
     const QStringList names =
         QDir(baseFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    // The pairs of the files read at once, merged together at the end: one pass over the list.
+    std::vector<PlistDictionary> read;
     for (const QString &name : names) {
         const QString extension = QFileInfo(name).suffix();
         const bool interfaceFile = extension == u"xib" || (extension == u"nib" && !name.contains(u"~.nib"));
@@ -330,13 +371,18 @@ void DictWindowController::importDictionaryFromApp(const QString &bundlePath)
         if (file->isReading()) {
             // nibtool's read ends on the event loop; its pairs come with its notification.
             LocFile *reading = file.get();
-            m_pendingFiles.push_back({std::move(file), NotificationCenter::defaultCenter().addObserver(
-                                                           LocFile::finishReadingFileNotification(), reading,
-                                                           [this](const Notification &n) { importDictionaryFromLocFile(n); })});
+            NotificationCenter::Observation observation = NotificationCenter::defaultCenter().addObserver(
+                LocFile::finishReadingFileNotification(), reading,
+                [this](const Notification &n) { importDictionaryFromLocFile(n); });
+            m_pendingFiles.push_back({std::move(file), std::move(observation)});
             continue;
         }
-        addDictionary(file->dictionaryWithEntries());
+        read.push_back(file->dictionaryWithEntries());
     }
+    std::vector<const PlistDictionary *> maps;
+    for (const PlistDictionary &pairs : read)
+        maps.push_back(&pairs);
+    addDictionaries(maps);
 }
 
 void DictWindowController::importDictionaryFromLocFile(const Notification &notification)

@@ -63,6 +63,9 @@ public:
     void addDictionary(const PlistDictionary &pairs);
     // Writes the list to the file if edited; a failed write is not reported (the result says it).
     Status saveDictionary();
+    // Puts backup `number` of the file (1 = the newest, see DictionaryBackups) back and shows it, unsaved
+    // edits saved first; the replaced file becomes backup 1, so the restore can be undone the same way.
+    Status restoreBackup(int number);
 
     // `search:` with the search field's text; the shown rows follow it.
     void search(const QString &text);
@@ -98,6 +101,7 @@ private:
     void registerUndoOfImport();
     void importDictionaryFromLocFile(const Notification &notification);
     void appendEntries(const DictEntryList &entries);
+    void addDictionaries(const std::vector<const PlistDictionary *> &maps);
 
     QString m_path;
     Word m_originalLanguageShort;

@@ -68,19 +68,27 @@ LocFile *FileAdder::addFilePreviousVersionFile(const QString &path, const Word &
 
 void FileAdder::addBundle(const QString &bundle, const Word &previousBundle)
 {
+    for (const auto &[source, previous] : bundleSources(bundle, previousBundle))
+        addFilePreviousVersionFile(source, previous);
+}
+
+QList<std::pair<QString, Word>> FileAdder::bundleSources(const QString &bundle, const Word &previousBundle) const
+{
     const Word baseFolder = baseFolderOfBundle(bundle);
     if (!baseFolder)
-        return;
+        return {};
     const Word targetFolder = previousBundle ? targetFolderOfBundle(*previousBundle) : std::nullopt;
     const Result<QStringList> names = contentsOfFolderAtPath(*baseFolder);
     if (!names)
-        return;
+        return {};
+    QList<std::pair<QString, Word>> sources;
     for (const QString &name : *names) {
         if (name.contains(u"~.nib") || !isPlainFileName(name) || !sourceExtensions().contains(pathExtension(name)))
             continue;
         const Word previous = targetFolder ? Word(appendingPathComponent(*targetFolder, name)) : std::nullopt;
-        addFilePreviousVersionFile(appendingPathComponent(*baseFolder, name), previous);
+        sources.append({appendingPathComponent(*baseFolder, name), previous});
     }
+    return sources;
 }
 
 Word FileAdder::baseFolderOfBundle(const QString &bundle) const

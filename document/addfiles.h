@@ -2,10 +2,12 @@
 
 #include "engine/word.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace qm {
 
@@ -32,6 +34,8 @@ public:
     // The sources of the bundle's base folder, each paired with the same name in the previous
     // bundle's target folder. Interface backups ("~.nib") and names that are no plain name are skipped.
     void addBundle(const QString &bundle, const Word &previousBundle);
+    // What addBundle adds: each source of the base folder with its previous version, if any.
+    QList<std::pair<QString, Word>> bundleSources(const QString &bundle, const Word &previousBundle) const;
     // "<bundle>/Contents/Resources/<key>.lproj", else the same with the abbreviation, when it exists.
     Word baseFolderOfBundle(const QString &bundle) const;
     Word targetFolderOfBundle(const QString &bundle) const;

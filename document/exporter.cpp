@@ -1,5 +1,8 @@
 #include "document/exporter.h"
 
+#include "document/exportcheck.h"
+
+#include "dictionary/dictionarybackups.h"
 #include "dictionary/dictnotifications.h"
 #include "document/bundletypes.h"
 #include "document/mydocument.h"
@@ -10,7 +13,6 @@
 #include "platform/files.h"
 #include "platform/notificationcenter.h"
 #include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
 
 #include <QDir>
 
@@ -40,7 +42,7 @@ Exporter::Exporter(MyDocument &document, UserInterface &userInterface)
 ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
 {
     ExportReport report;
-    if (files.isEmpty())
+    if (files.isEmpty() || !shouldExportDespiteErrors(files, m_userInterface))
         return report;
     const Word folder = selectLocalizedFolder(files.first()->path());
     if (!folder || folder->isEmpty())
@@ -93,9 +95,9 @@ Word Exporter::selectLocalizedFolder(const Word &sourcePath)
         const QString folder = chosen->first();
         if (!bundleTypes.contains(pathExtension(folder)))
             return folder;
-        const Word candidate = bundleTargetFolder(folder);
-        if (!candidate || !fileExistsAtPath(*candidate))
-            return candidate;
+        const Word candidate = existingBundleTargetFolder(folder);
+        if (!candidate)
+            return newBundleTargetFolder(folder);
         AlertRequest warning;
         warning.title = localizedString(u"Quillmere may overrite resources"_s);
         warning.message = fillTemplate(localizedString(u"There is a -name- folder in the package you've chosen and "
@@ -108,16 +110,22 @@ Word Exporter::selectLocalizedFolder(const Word &sourcePath)
     }
 }
 
-// The existing folder of the target language (by key, then abbreviation), else a new one by key.
-Word Exporter::bundleTargetFolder(const QString &bundle)
+// The folder of the target language in the bundle's resources, by key, then by abbreviation.
+Word Exporter::existingBundleTargetFolder(const QString &bundle) const
 {
     const QString resources = appendingPathComponent(bundle, u"Contents/Resources"_s);
-    const Word key = m_document.targetFolderName();
     const Word abbreviation = MyDocument::folderNameForKey(m_document.targetLanguageAbbreviation());
-    for (const Word &name : {key, abbreviation}) {
+    for (const Word &name : {m_document.targetFolderName(), abbreviation}) {
         if (name && fileExistsAtPath(appendingPathComponent(resources, *name)))
             return appendingPathComponent(resources, *name);
     }
+    return std::nullopt;
+}
+
+Word Exporter::newBundleTargetFolder(const QString &bundle) const
+{
+    const QString resources = appendingPathComponent(bundle, u"Contents/Resources"_s);
+    const Word key = m_document.targetFolderName();
     if (!key)
         return std::nullopt;
     // One level only: a bundle without Contents/Resources gets no new folders.
@@ -142,7 +150,7 @@ Result<QString> Exporter::saveDictionary(const PlistDictionary &pairs)
         PlistDictionary merged = dictionary.value_or(PlistDictionary());
         for (const auto &[key, value] : pairs)
             merged.insert(key, value);
-        const Status status = writeToStringsFile(merged, target, true);
+        const Status status = writeDictionaryFile(target, merged);
         written = status ? Result<QString>(target) : Result<QString>(status.failure());
         if (unreadable) {
             AlertRequest notice;

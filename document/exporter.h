@@ -38,7 +38,8 @@ public:
     Result<QString> saveDictionary(const PlistDictionary &pairs);
 
 private:
-    Word bundleTargetFolder(const QString &bundle);
+    Word existingBundleTargetFolder(const QString &bundle) const;
+    Word newBundleTargetFolder(const QString &bundle) const;
 
     MyDocument &m_document;
     UserInterface &m_userInterface;

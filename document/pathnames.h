@@ -31,7 +31,7 @@ inline QString appendingPathComponent(const QString &path, const QString &name)
 // Whether a name read from a folder may be used as one name inside another folder.
 inline bool isPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\')
+    return !name.isEmpty() && name != u"." && !name.contains(u"..") && !name.contains(u'/') && !name.contains(u'\\')
            && !name.contains(QChar(0));
 }
 

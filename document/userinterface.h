@@ -31,6 +31,7 @@ struct AlertRequest {
     QString message;
     QString defaultButton;
     QString alternateButton;
+    QString otherButton; // a third button, answered by OtherReturn; empty for none
     bool sheet = false;
 };
 

@@ -33,16 +33,6 @@ std::optional<QString> generatedStrings(const QString &tool, const QString &inte
     return stringFromUTF16DataFilePath(generated);
 }
 
-// A pair as the dictionary holds it: the texts with the entry's strings-file escapes undone, like the
-// pairs of every other writer, so that writing the dictionary does not escape them a second time.
-std::optional<PlistDictionary::Entry> unescapedPair(const QString &base, const QString &translation)
-{
-    const Result<PlistValue> line = readTextPropertyList(u'"' + base + u"\" = \""_s + translation + u"\";"_s);
-    if (!line || !line->isDictionary() || line->dictionary().size() != 1 || !line->dictionary().at(0).second.isString())
-        return std::nullopt;
-    return line->dictionary().at(0);
-}
-
 } // namespace
 
 QStringList IbtoolFormat::extensions() const
@@ -93,13 +83,15 @@ std::vector<std::unique_ptr<LocEntry>> IbtoolFormat::ibtoolParseEntries(const QS
         const std::optional<QString> translation =
             previousText ? previous.stringForObjectIDWordType(wordText(entry->objectID()), wordText(entry->wordType()))
                          : std::nullopt;
+        // The previous version's value is the tool's escaped text: it goes in as the text it stands
+        // for, so that an escaped backslash stays escaped.
         if (translation) {
-            entry->setLocalizedWord(translation);
+            entry->setLocalizedText(unescapeStringsText(*translation));
         } else if (dictionary) {
-            const Word base = entry->baseWord();
+            const Word base = entry->baseText();
             const PlistValue *found = base ? dictionary->value(*base) : nullptr;
             if (found && found->isString())
-                entry->setLocalizedWord(found->toString());
+                entry->setLocalizedText(found->toString());
         }
         entry->checkNeedToLocalizeWithDictionary(dictionary);
         entries.push_back(std::move(entry));
@@ -112,12 +104,9 @@ QString IbtoolFormat::ibtoolMakeStringsText(const QList<LocEntry *> &entries, Pl
     QString text;
     for (const LocEntry *entry : entries) {
         text += entry->entry() + u"\n\n"_s;
-        const Word base = entry->baseWord();
-        const Word translation = entry->localizedWord();
-        if (wordLength(base) == 0 || wordLength(translation) == 0)
+        if (wordLength(entry->baseWord()) == 0 || wordLength(entry->localizedWord()) == 0)
             continue;
-        if (const std::optional<PlistDictionary::Entry> pair = unescapedPair(*base, *translation))
-            pairs.insert(pair->first, pair->second);
+        pairs.insert(*entry->baseText(), *entry->localizedText());
     }
     return text;
 }

@@ -2,7 +2,9 @@
 
 #include "engine/textoperations.h"
 #include "platform/notificationcenter.h"
+#include "platform/plisttextreader.h"
 #include "platform/plistvalue.h"
+#include "platform/stringsfilewriter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,15 +16,11 @@ constexpr QStringView kObjectIdField = u"; ObjectID = \"";
 constexpr QStringView kValueStart = u" = \"";
 constexpr QStringView kValueEnd = u"\";";
 
-// The quoted value after the first " = \"" at or after `from`, up to the first quote and semicolon
-// whose quote is not escaped. A translation may hold an escaped quote before a semicolon; passing
-// over it keeps that translation whole. A line whose only ending is escaped ends there as before.
-Word valueAfter(QStringView text, qsizetype from)
+// The quoted value from `start` up to the first quote and semicolon whose quote is not escaped. A
+// translation may hold an escaped quote before a semicolon; passing over it keeps that translation
+// whole. A line whose only ending is escaped ends there as before.
+Word valueFrom(QStringView text, qsizetype start)
 {
-    const qsizetype at = indexOfExact(text, kValueStart, from);
-    if (at < 0)
-        return std::nullopt;
-    const qsizetype start = at + kValueStart.size();
     if (start >= text.size())
         return std::nullopt;
     qsizetype first = -1;
@@ -40,6 +38,15 @@ Word valueAfter(QStringView text, qsizetype from)
     if (first <= start)
         return std::nullopt;
     return text.sliced(start, first - start).toString();
+}
+
+// The same after the first " = \"" at or after `from`.
+Word valueAfter(QStringView text, qsizetype from)
+{
+    const qsizetype at = indexOfExact(text, kValueStart, from);
+    if (at < 0)
+        return std::nullopt;
+    return valueFrom(text, at + kValueStart.size());
 }
 
 // The strings line of an entry whose base word is empty ("" = ...): the cutting rules would reach
@@ -153,7 +160,10 @@ Word LocEntry::baseWordOf(QStringView text, bool leopard)
         const Word type = wordTypeOf(text);
         if (!type)
             return std::nullopt;
-        return substringFromTo(text, QString(*type + kValueStart.toString()), kValueEnd);
+        // The tool escapes a quote in the value: a quote and semicolon there do not end it.
+        const QString field = *type + kValueStart.toString();
+        const qsizetype at = text.indexOf(field, 0, Qt::CaseInsensitive);
+        return at < 0 ? std::nullopt : valueFrom(text, at + field.size());
     }
     if (hasEmptyKeyLine(text))
         return QString(u""_s);
@@ -199,13 +209,51 @@ QString LocEntry::entryBodyAsString() const
     return stringsLine(key, value);
 }
 
+Word LocEntry::baseText() const
+{
+    const Word base = baseWord();
+    if (!base || isPlainEntry())
+        return base;
+    return unescapeStringsText(*base);
+}
+
+Word LocEntry::localizedText() const
+{
+    if (!isPlainEntry()) {
+        const Word translation = localizedWord();
+        return translation ? Word(unescapeStringsText(*translation)) : std::nullopt;
+    }
+    // A base word put in as read may hold a quote and a semicolon of its own: the value of a plain
+    // entry "B" = "V"; runs to the end of its text.
+    const Word base = baseWord();
+    const QString head = u'"' + wordText(base) + u'"' + kValueStart.toString();
+    if (!base || !m_entry.startsWith(head) || !m_entry.endsWith(kValueEnd) || m_entry.size() < head.size() + 2)
+        return localizedWord();
+    const QStringView value = QStringView(m_entry).sliced(head.size(), m_entry.size() - head.size() - kValueEnd.size());
+    if (value.isEmpty())
+        return std::nullopt;
+    return value == *base ? *base : unescapeStringsText(value);
+}
+
 void LocEntry::setLocalizedWord(const Word &word)
 {
     if (!word)
         return;
-    if (!wordsEqual(localizedWord(), word))
+    setEscapedLocalizedWord(escapeForStringsFile(*word), !wordsEqual(localizedWord(), word));
+}
+
+void LocEntry::setLocalizedText(const Word &text)
+{
+    if (!text)
+        return;
+    const QString escaped = escapeStringsText(*text);
+    setEscapedLocalizedWord(escaped, !wordsEqual(localizedWord(), escaped));
+}
+
+void LocEntry::setEscapedLocalizedWord(const QString &escaped, bool changed)
+{
+    if (changed)
         setCheck(true);
-    const QString escaped = escapeForStringsFile(*word);
     const QStringView delimiter = isLeopardNibEntry() ? QStringView(u"\" = \"") : kValueStart;
     const qsizetype at = indexOfExact(m_entry, delimiter);
     if (at < 0)
@@ -226,11 +274,11 @@ void LocEntry::checkNeedToLocalizeWithDictionary(const PlistDictionary *dictiona
 {
     if (!dictionary)
         return;
-    const Word base = baseWord();
-    if (!base || !wordsEqual(localizedWord(), base))
+    if (!wordsEqual(localizedWord(), baseWord()))
         return;
-    const PlistValue *translation = dictionary->value(*base);
-    if (translation && translation->isString() && translation->toString() == *base)
+    const QString base = *baseText();
+    const PlistValue *translation = dictionary->value(base);
+    if (translation && translation->isString() && translation->toString() == base)
         setCheck(true);
 }
 

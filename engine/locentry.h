@@ -58,9 +58,18 @@ public:
     QString entryBodyAsString() const;
     StatusColor color() const { return isDone() ? StatusColor::Black : StatusColor::Red; }
 
+    // The words as a person reads them, the form the dictionary holds: the escapes of the strings
+    // line undone. A plain entry holds its base word as read, and its translation too while that is
+    // the base word; a translation set into it is escaped like any other.
+    Word baseText() const;
+    Word localizedText() const;
+
     // Does nothing for none; marks the entry done (before the text changes) when the translation
     // differs from the current one.
     void setLocalizedWord(const Word &word);
+    // The same for a translation as a person reads it (from the dictionary or a previous version):
+    // escaped exactly, so that the strings line reads back to it, backslashes included.
+    void setLocalizedText(const Word &text);
     void checkNeedToLocalize();
     void checkNeedToLocalizeWithDictionary(const PlistDictionary *dictionary);
 
@@ -87,6 +96,8 @@ private:
     LocEntry() = default;
     void finishInitWithEntry(const QString &entry);
     void setText(const QString &text);
+    void setEscapedLocalizedWord(const QString &escaped, bool changed);
+    bool isPlainEntry() const { return !m_entry.startsWith(u"/*"); }
     static Word baseWordOf(QStringView text, bool leopard);
     static Word keyWordOf(QStringView text, bool leopard);
 

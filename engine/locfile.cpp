@@ -1,11 +1,11 @@
 #include "engine/locfile.h"
 
+#include "platform/caselessmatcher.h"
 #include "platform/notificationcenter.h"
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
-#include <QStringMatcher>
 
 using namespace Qt::StringLiterals;
 
@@ -82,31 +82,43 @@ void LocFile::announceAllEntries()
 
 void LocFile::resetEntries()
 {
-    const EntryFilter &filter = m_environment.filter;
-    QList<LocEntry *> shown;
-    shown.reserve(m_allEntries.size());
-    for (LocEntry *entry : m_allEntries) {
-        if (filter.ignoreEmptyWords && wordLength(entry->baseWord()) == 0 && wordLength(entry->localizedWord()) == 0)
-            continue;
-        if (filter.ignoreLocalizedWords && entry->isDone())
-            continue;
-        shown.append(entry);
-    }
-    assignEntries(std::move(shown));
+    assignEntries(shownEntries(nullptr));
 }
 
 void LocFile::searchEntryWithKey(const Word &key)
 {
-    resetEntries();
-    if (wordLength(key) == 0)
+    if (wordLength(key) == 0) {
+        resetEntries();
         return;
-    const QStringMatcher matcher(*key, Qt::CaseInsensitive);
-    QList<LocEntry *> found;
-    for (LocEntry *entry : std::as_const(m_entries)) {
-        if (matcher.indexIn(entry->entry()) >= 0)
-            found.append(entry);
     }
-    assignEntries(std::move(found));
+    const CaselessMatcher matcher(*key);
+    assignEntries(shownEntries(&matcher));
+}
+
+// One pass for the filter and the search, so that observers hear of the new list once.
+QList<LocEntry *> LocFile::shownEntries(const CaselessMatcher *matcher) const
+{
+    const EntryFilter &filter = m_environment.filter;
+    QList<LocEntry *> shown;
+    shown.reserve(m_allEntries.size());
+    const qsizetype count = m_allEntries.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        LocEntry *entry = m_allEntries.at(i);
+        // Entries and their texts lie all over the heap: ask for them a few turns ahead, so that a
+        // keystroke over 100,000 entries does not wait on memory for each.
+        if (i + 16 < count)
+            __builtin_prefetch(m_allEntries.at(i + 16));
+        if (i + 8 < count)
+            __builtin_prefetch(m_allEntries.at(i + 8)->entry().constData());
+        if (filter.ignoreEmptyWords && wordLength(entry->baseWord()) == 0 && wordLength(entry->localizedWord()) == 0)
+            continue;
+        if (filter.ignoreLocalizedWords && entry->isDone())
+            continue;
+        if (matcher && !matcher->isFoundIn(entry->entry()))
+            continue;
+        shown.append(entry);
+    }
+    return shown;
 }
 
 LocEntry *LocFile::entryForKey(const Word &baseWord) const
@@ -136,8 +148,8 @@ PlistDictionary LocFile::dictionaryWithEntries() const
 {
     PlistDictionary pairs;
     for (const LocEntry *entry : m_allEntries) {
-        const Word base = entry->baseWord();
-        const Word translation = entry->localizedWord();
+        const Word base = entry->baseText();
+        const Word translation = entry->localizedText();
         if (base && translation && *base != *translation)
             pairs.insert(*base, *translation);
     }

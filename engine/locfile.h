@@ -21,6 +21,7 @@ namespace qm {
 class ArchiveDecoder;
 class Archiver;
 struct ArchivingClass;
+class CaselessMatcher;
 
 // One source file with all its entries in file order (owned) and the shown subset of them. The
 // format table picks the reader and writer. The named lists and the colour announce their changes
@@ -69,11 +70,13 @@ public:
     void announceAllEntries();
 
     void resetEntries();
+    // The filtered entries whose text holds key in any case; announced once.
     void searchEntryWithKey(const Word &key);
     LocEntry *entryForKey(const Word &baseWord) const;
     // Position of an entry in entries(), or -1.
     qsizetype indexOfShownEntry(const LocEntry *entry) const;
 
+    // Base text -> translation, as a person reads them, of every entry whose two texts differ.
     PlistDictionary dictionaryWithEntries() const;
     PlistDictionary dictionaryFromEntries() const { return dictionaryWithEntries(); }
     QString status() const;
@@ -103,6 +106,7 @@ signals:
 private:
     explicit LocFile(const QString &path, const FormatEnvironment &environment);
     void assignEntries(QList<LocEntry *> entries);
+    QList<LocEntry *> shownEntries(const CaselessMatcher *matcher) const;
 
     QString m_path;
     QString m_initError;

@@ -6,6 +6,7 @@
 #include "engine/toolstringsfiles.h"
 #include "platform/childprocess.h"
 #include "platform/files.h"
+#include "platform/plisttextreader.h"
 #include "platform/propertylist.h"
 
 #include <QFileInfo>
@@ -172,7 +173,9 @@ std::vector<std::unique_ptr<LocEntry>> NibtoolFormat::parseEntriesWithOriginal(c
     std::vector<std::unique_ptr<LocEntry>> entries;
     for (const QString &text : nibtoolEntryTexts(untranslated)) {
         std::unique_ptr<LocEntry> entry = LocEntry::initWithEntry(text);
-        entry->setLocalizedWord(translations.localizedWordForEntry(text));
+        // nibtool prints its translations escaped: each goes in as the text it stands for.
+        if (const std::optional<QString> translation = translations.localizedWordForEntry(text))
+            entry->setLocalizedText(unescapeStringsText(*translation));
         entry->checkNeedToLocalizeWithDictionary(dictionary);
         entries.push_back(std::move(entry));
     }

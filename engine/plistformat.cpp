@@ -1,7 +1,9 @@
 #include "engine/plistformat.h"
 
 #include "engine/locfile.h"
+#include "platform/plisttextreader.h"
 #include "platform/propertylist.h"
+#include "platform/stringsfilewriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +36,9 @@ void extractValue(const PlistValue &value, const PlistValue *previous, const Pli
         Word translation = dictionary ? translationOf(dictionary->value(text)) : std::nullopt;
         if (!translation)
             translation = translationOf(previous);
-        std::unique_ptr<LocEntry> entry = LocEntry::initWithBaseWord(text, translation);
+        // The base text goes in as read; a translation escaped, so that its entry reads back to it.
+        std::unique_ptr<LocEntry> entry =
+            LocEntry::initWithBaseWord(text, translation ? Word(escapeStringsText(*translation)) : std::nullopt);
         // A translation that differs has already made the entry done.
         if (translation && !entry->isDone())
             entry->checkNeedToLocalize();
@@ -58,10 +62,14 @@ std::optional<PlistValue> changedValue(const PlistValue &value, const PlistForma
 {
     switch (value.type()) {
     case PlistValue::Type::String: {
-        const auto found = translations.constFind(value.toString());
-        if (found == translations.cend() || !*found || **found == value.toString())
+        const QString text = value.toString();
+        const auto found = translations.constFind(QStringView(text));
+        if (found == translations.cend() || found->value.isEmpty())
             return std::nullopt;
-        return PlistValue(**found);
+        QString translation = found->text();
+        if (translation == text)
+            return std::nullopt;
+        return PlistValue(std::move(translation));
     }
     case PlistValue::Type::Array: {
         PlistArray list = value.array();
@@ -80,34 +88,6 @@ std::optional<PlistValue> changedValue(const PlistValue &value, const PlistForma
     }
 }
 
-// Whether a value could have come out of escapeForStringsFile: every quote escaped, no line feed.
-bool looksEscaped(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n')
-            return false;
-        if (text[i] == u'"' && (i == 0 || text[i - 1] != u'\\'))
-            return false;
-    }
-    return true;
-}
-
-// The escapes that escapeForStringsFile adds: a backslash before a quote, backslash-n for a line feed.
-QString unescaped(QStringView text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\\' && i + 1 < text.size() && (text[i + 1] == u'"' || text[i + 1] == u'n')) {
-            result.append(text[i + 1] == u'n' ? u'\n' : u'"');
-            ++i;
-        } else {
-            result.append(text[i]);
-        }
-    }
-    return result;
-}
-
 // The value of a plain entry "base" = "value"; read to the end of the line, so that a text holding a
 // quote and a semicolon of its own, put in unescaped, stays whole. None for any other text, and for
 // one with a second quote, equals sign and quote, where base word and value cannot be told apart.
@@ -124,15 +104,11 @@ std::optional<QStringView> plainValue(QStringView text, QStringView base)
     return text.sliced(head, text.size() - head - end.size());
 }
 
-// What a plain entry's value stands for: none when empty, the text itself when it is the base word
-// or came in unescaped, else the text with the strings escapes undone.
-Word textOfValue(QStringView value, QStringView base)
+// What a plain entry's value stands for: the text itself while it is the base word, else a
+// translation, which is held escaped (LocEntry::localizedText).
+PlistFormat::Replacement replacementOf(QStringView value, QStringView base)
 {
-    if (value.isEmpty())
-        return std::nullopt;
-    if (value == base || !value.contains(u'\\') || !looksEscaped(value))
-        return value.toString();
-    return unescaped(value);
+    return {value, value != base};
 }
 
 } // namespace
@@ -239,10 +215,14 @@ PlistFormat::Translations PlistFormat::translationsOfEntries(const QList<LocEntr
     translations.reserve(entries.size());
     for (const LocEntry *entry : entries) {
         const Word base = entry->baseWord();
-        if (wordLength(base) == 0 || translations.contains(*base))
+        if (wordLength(base) == 0)
             continue;
-        if (const std::optional<QStringView> value = plainValue(entry->entry(), *base))
-            translations.insert(*base, textOfValue(*value, *base));
+        const std::optional<QStringView> value = plainValue(entry->entry(), *base);
+        if (!value)
+            continue;
+        const QStringView key = QStringView(entry->entry()).sliced(1, base->size());
+        if (!translations.contains(key))
+            translations.insert(key, replacementOf(*value, key));
     }
     return translations;
 }
@@ -288,7 +268,14 @@ Word PlistFormat::propertyListText(const LocEntry &entry)
     if (!base)
         return std::nullopt;
     const std::optional<QStringView> value = plainValue(entry.entry(), *base);
-    return value ? textOfValue(*value, *base) : std::nullopt;
+    if (!value || value->isEmpty())
+        return std::nullopt;
+    return replacementOf(*value, *base).text();
+}
+
+QString PlistFormat::Replacement::text() const
+{
+    return escaped ? unescapeStringsText(value) : value.toString();
 }
 
 } // namespace qm

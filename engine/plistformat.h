@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 #include <vector>
@@ -20,8 +21,15 @@ namespace qm {
 class PlistFormat final : public FileFormat {
 public:
     using Entries = std::vector<std::unique_ptr<LocEntry>>;
-    // Base text -> what the first entry with that base word puts in its place (none: keep the text).
-    using Translations = QHash<QString, Word>;
+    // A translation as it stands in its entry's text; an empty one keeps the base text.
+    struct Replacement {
+        QStringView value;
+        bool escaped = false; // a translation, held in its escaped form
+        QString text() const;
+    };
+    // Base text -> what the first entry with that base word puts in its place. The views point into
+    // the entries' texts, which must stay unchanged while the map is used; no text is copied.
+    using Translations = QHash<QStringView, Replacement>;
 
     QStringList extensions() const override;
     void read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,
@@ -51,9 +59,9 @@ public:
     // The localized tree, or a failure when there is nothing to write (see the writer).
     static Result<PlistValue> localizedTree(const PlistValue &base, const Translations &translations);
 
-    // The text an entry's translation stands for in a property list: escapes that setting a
-    // translation adds are undone; texts that came in unescaped go out as they are. None without a
-    // translation or for a text that is not a plain entry.
+    // The text an entry's translation stands for in a property list: a translation's escapes are
+    // undone; the base text, put in as read, goes out as it is. None without a translation or for a
+    // text that is not a plain entry.
     static Word propertyListText(const LocEntry &entry);
 };
 

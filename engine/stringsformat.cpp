@@ -4,7 +4,9 @@
 #include "engine/locfile.h"
 #include "engine/textoperations.h"
 #include "platform/files.h"
+#include "platform/plisttextreader.h"
 #include "platform/propertylist.h"
+#include "platform/stringsfilewriter.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -25,46 +27,29 @@ std::optional<PlistDictionary> mapAtPath(const QString &path)
     return dictionaryWithContentsOfFile(path);
 }
 
-// A text as it stands between the quotes of a source line, so that the platform's reader gives the
-// text back.
-QString quotedText(const QString &text)
-{
-    QString quoted;
-    quoted.reserve(text.size() + 8);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\': quoted += u"\\\\"; break;
-        case u'"': quoted += u"\\\""; break;
-        case u'\n': quoted += u"\\n"; break;
-        case u'\r': quoted += u"\\r"; break;
-        case u'\t': quoted += u"\\t"; break;
-        default: quoted += c;
-        }
-    }
-    return quoted;
-}
-
+// The key as the previous version's map holds it: the line's escapes undone.
 QString lookUpKey(const LocEntry &entry)
 {
     Word key = entry.keyWord();
     if (!key)
         key = entry.baseWord();
-    return replaceStringFromTo(replaceStringFromTo(wordText(key), u"\\n", u"\n"), u"\\\"", u"\"");
+    return unescapeStringsText(wordText(key));
 }
 
+// The previous version by key, else the dictionary by base text; both hold texts as read.
 void translate(LocEntry &entry, const PlistDictionary *previous, const PlistDictionary *dictionary)
 {
     if (previous) {
         if (const PlistValue *value = previous->value(lookUpKey(entry)); value && value->isString()) {
-            entry.setLocalizedWord(replaceStringFromTo(value->toString(), u"\n", u"\\n"));
+            entry.setLocalizedText(value->toString());
             entry.checkNeedToLocalize();
             return;
         }
     }
     if (dictionary) {
-        const Word base = entry.baseWord();
+        const Word base = entry.baseText();
         if (const PlistValue *value = base ? dictionary->value(*base) : nullptr; value && value->isString()) {
-            entry.setLocalizedWord(value->toString());
+            entry.setLocalizedText(value->toString());
             entry.checkNeedToLocalize();
         }
     }
@@ -113,10 +98,20 @@ QString StringsFormat::sourceTextOfPairs(const PlistDictionary &pairs)
     QString text;
     for (const auto &[key, value] : pairs) {
         if (value.isString())
-            text += u'"' + quotedText(key) + u"\" = \""_s + quotedText(value.toString()) + u"\";\n"_s;
+            text += u'"' + escapeStringsText(key) + u"\" = \""_s + escapeStringsText(value.toString()) + u"\";\n"_s;
     }
     return text;
 }
+
+namespace {
+
+// A .strings source whose first line is the header is a property list: read and written as one.
+bool startsWithPropertyListHeader(const QString &source, const FormatEnvironment &environment)
+{
+    return !environment.plistHeader.isEmpty() && substringTo(source, u"\n") == environment.plistHeader;
+}
+
+} // namespace
 
 void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,
                          const FormatEnvironment &environment) const
@@ -144,8 +139,7 @@ void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QSt
     }
 
     const QString source = replaceReturnCode(*text);
-    const Word firstLine = substringTo(source, u"\n");
-    if (!environment.plistHeader.isEmpty() && firstLine == environment.plistHeader) {
+    if (startsWithPropertyListHeader(source, environment)) {
         if (const FileFormat *plist = formatForExtension(u"plist", environment)) {
             plist->read(file, dictionaryPath, previousPath, environment);
         } else {
@@ -176,7 +170,14 @@ QString StringsFormat::localizedText(const LocFile &file)
 Result<PlistDictionary> StringsFormat::write(const LocFile &file, const QString &folder,
                                              const FormatEnvironment &environment) const
 {
-    Q_UNUSED(environment);
+    if (const Result<QByteArray> bytes = readFile(file.path()); bytes && !isBinaryPropertyList(*bytes)) {
+        const std::optional<QString> source = textFromFileData(*bytes);
+        if (source && startsWithPropertyListHeader(replaceReturnCode(*source), environment)) {
+            // Written as the property list it is, so that its keys survive.
+            if (const FileFormat *plist = formatForExtension(u"plist", environment))
+                return plist->write(file, folder, environment);
+        }
+    }
     const QString name = file.fileName();
     const QString target = QDir(folder).filePath(name);
     if (Status written = writeFileAtomically(target, localizedText(file).toUtf8()); !written)

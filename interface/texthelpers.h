@@ -29,7 +29,10 @@ void replaceCharactersWithRTFD(QTextDocument *document, const TextSnapshot &snap
 // The translation editor of a document window as the dictionary panel sees it.
 class TextDocumentEditor : public TranslationEditor {
 public:
-    TextDocumentEditor(QTextDocument *document, QUndoStack *undoManager) : m_document(document), m_undoManager(undoManager) {}
+    TextDocumentEditor(QTextDocument *document, QUndoStack *undoManager)
+        : m_document(document), m_undoManager(undoManager)
+    {
+    }
 
     void setEditable(bool editable) { m_editable = editable; }
     bool isEditable() const override { return m_editable; }

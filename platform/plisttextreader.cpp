@@ -88,6 +88,8 @@ public:
     explicit TextParser(QStringView text) : m_begin(text.utf16()), m_end(m_begin + text.size()), m_pos(m_begin) {}
 
     Result<PlistValue> parseTopLevel();
+    // The whole text taken as the inside of a quoted string.
+    static QString unescapedText(QStringView text);
 
 private:
     enum class Ending { Braced, StringsFile };
@@ -102,7 +104,7 @@ private:
     bool parseValue(PlistValue &value, int depth);
     bool parseString(QString &text);
     bool parseQuoted(QString &text);
-    char16_t *parseEscape(char16_t *out);
+    static char16_t *parseEscape(const char16_t *&pos, const char16_t *end, char16_t *out);
     bool parseData(PlistValue &value);
     bool parseArray(PlistValue &value, int depth);
     bool parseDictionaryEntries(PlistDictionary &dictionary, Ending ending, int depth);
@@ -242,7 +244,7 @@ bool TextParser::parseQuoted(QString &text)
         m_pos = backslash;
         if (m_pos < close) {
             ++m_pos;
-            out = parseEscape(out);
+            out = parseEscape(m_pos, m_end, out);
         }
     }
     text.truncate(out - begin);
@@ -252,9 +254,9 @@ bool TextParser::parseQuoted(QString &text)
 
 // After the backslash, which the caller has consumed; at least one character follows, and the
 // closing quote stops every run of digits.
-char16_t *TextParser::parseEscape(char16_t *out)
+char16_t *TextParser::parseEscape(const char16_t *&pos, const char16_t *end, char16_t *out)
 {
-    const char16_t c = *m_pos++;
+    const char16_t c = *pos++;
     switch (c) {
     case u'a': *out++ = 0x07; return out;
     case u'b': *out++ = 0x08; return out;
@@ -266,8 +268,8 @@ char16_t *TextParser::parseEscape(char16_t *out)
     case u'U': {
         // Up to four hex digits, as many as come; none gives U+0000.
         char16_t unit = 0;
-        for (int i = 0; i < 4 && m_pos < m_end && hexValue(*m_pos) >= 0; ++i)
-            unit = char16_t(unit * 16 + hexValue(*m_pos++));
+        for (int i = 0; i < 4 && pos < end && hexValue(*pos) >= 0; ++i)
+            unit = char16_t(unit * 16 + hexValue(*pos++));
         *out++ = unit;
         return out;
     }
@@ -276,8 +278,8 @@ char16_t *TextParser::parseEscape(char16_t *out)
     }
     if (c >= u'0' && c <= u'7') {
         unsigned byte = c - u'0';
-        for (int i = 1; i < 3 && m_pos < m_end && *m_pos >= u'0' && *m_pos <= u'7'; ++i)
-            byte = byte * 8 + (*m_pos++ - u'0');
+        for (int i = 1; i < 3 && pos < end && *pos >= u'0' && *pos <= u'7'; ++i)
+            byte = byte * 8 + (*pos++ - u'0');
         byte &= 0xFF;
         *out++ = byte < 0x80 ? char16_t(byte) : NextStepUpperHalf[byte - 0x80];
         return out;
@@ -339,7 +341,7 @@ bool TextParser::parseDictionaryEntries(PlistDictionary &dictionary, Ending endi
     const char16_t *opening = ending == Ending::Braced ? m_pos - 1 : m_pos;
     QList<PlistDictionary::Entry> entries;
     if (ending == Ending::StringsFile)
-        entries.reserve((m_end - m_pos) / 32); // a pair takes more than that, comments aside
+        entries.reserve((m_end - m_pos) / 32); // a pair is rarely shorter; never more than the text
     for (;;) {
         skipWhiteSpaceAndComments();
         // No key can start here: the map ends. Outside braces that is a success, whatever follows.
@@ -354,7 +356,7 @@ bool TextParser::parseDictionaryEntries(PlistDictionary &dictionary, Ending endi
         if (*m_pos == u';') {
             ++m_pos;
             PlistValue value(key);
-            entries.append(PlistDictionary::Entry(std::move(key), std::move(value)));
+            entries.emplaceBack(std::move(key), std::move(value));
             continue;
         }
         if (*m_pos != u'=')
@@ -368,7 +370,7 @@ bool TextParser::parseDictionaryEntries(PlistDictionary &dictionary, Ending endi
         if (atEnd() || *m_pos != u';')
             return fail(m_pos, u"missing semicolon"_s);
         ++m_pos;
-        entries.append(PlistDictionary::Entry(std::move(key), std::move(value)));
+        entries.emplaceBack(std::move(key), std::move(value));
     }
     dictionary = PlistDictionary::fromEntries(std::move(entries));
     if (ending == Ending::StringsFile)
@@ -393,11 +395,41 @@ Failure TextParser::failureAt(const char16_t *at, const QString &text, Failure::
     return failure(kind, text, {}, position.line, position.column);
 }
 
+QString TextParser::unescapedText(QStringView view)
+{
+    const char16_t *pos = view.utf16();
+    const char16_t *const end = pos + view.size();
+    QString text(view.size(), Qt::Uninitialized);
+    char16_t *begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
+    while (pos < end) {
+        const char16_t *backslash = findEither(pos, end, u'\\', u'\\');
+        std::copy(pos, backslash, out);
+        out += backslash - pos;
+        pos = backslash;
+        if (pos + 1 < end) {
+            ++pos;
+            out = parseEscape(pos, end, out);
+        } else if (pos < end) {
+            *out++ = *pos++; // a backslash that ends the text escapes nothing
+        }
+    }
+    text.truncate(out - begin);
+    return text;
+}
+
 } // namespace
 
 Result<PlistValue> readTextPropertyList(QStringView text)
 {
     return TextParser(text).parseTopLevel();
+}
+
+QString unescapeStringsText(QStringView text)
+{
+    if (!text.contains(u'\\'))
+        return text.toString();
+    return TextParser::unescapedText(text);
 }
 
 } // namespace qm

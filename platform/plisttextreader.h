@@ -12,6 +12,10 @@ namespace qm {
 // file at a character that cannot start a key, and `"key";` standing for `"key" = "key";`.
 Result<PlistValue> readTextPropertyList(QStringView text);
 
+// A text with the escapes of a quoted string undone exactly as the reader undoes them; a backslash at
+// the very end stays. Entries hold their words in this escaped form, the dictionary as read.
+QString unescapeStringsText(QStringView text);
+
 // A character that can stand in an unquoted string: A-Z a-z 0-9 _ $ / : . - (the writers need it too).
 inline bool isUnquotedStringCharacter(char16_t c)
 {

@@ -1,7 +1,6 @@
 #include "platform/plistvalue.h"
 
 #include <algorithm>
-#include <vector>
 #include <cmath>
 #include <limits>
 
@@ -69,8 +68,14 @@ PlistValue PlistValue::fromUid(quint64 uid)
 
 QString PlistValue::toString() const
 {
+    return text();
+}
+
+const QString &PlistValue::text() const
+{
+    static const QString empty;
     const QString *text = std::get_if<QString>(&m_value);
-    return text ? *text : QString();
+    return text ? *text : empty;
 }
 
 qint64 PlistValue::toInteger() const
@@ -197,23 +202,31 @@ PlistDictionary PlistDictionary::fromEntries(QList<Entry> &&entries)
         return dictionary;
     dictionary.m_slots = QList<Slot>(tableSizeFor(count));
     Entry *items = dictionary.m_entries.data();
-    // A large table is far larger than the caches: hash first, then ask for each slot a few keys
-    // before probing it.
-    constexpr qsizetype Ahead = 16;
+    // A large table is far larger than the caches: hash a few keys ahead and ask for their slots
+    // before probing them.
+    constexpr qsizetype Ahead = 16; // a power of two
     const bool large = count > 4096;
-    std::vector<size_t> hashes(large ? size_t(count) : 0);
-    for (size_t i = 0; i < hashes.size(); ++i)
-        hashes[i] = hashOf(items[i].first);
+    size_t ahead[Ahead] = {};
     const size_t mask = size_t(dictionary.m_slots.size()) - 1;
     const Slot *table = dictionary.m_slots.constData();
+    for (qsizetype i = 0; large && i < std::min(count, Ahead); ++i)
+        ahead[i] = hashOf(items[i].first);
     // Compacts in place: a repeated key moves its value to the first position and leaves a gap.
     qsizetype kept = 0;
     for (qsizetype i = 0; i < count; ++i) {
+        size_t hash = 0;
+        if (large) {
+            hash = ahead[i % Ahead];
+            if (i + Ahead < count) {
+                const size_t next = hashOf(items[i + Ahead].first);
+                ahead[i % Ahead] = next;
 #if defined(__GNUC__)
-        if (large && i + Ahead < count)
-            __builtin_prefetch(table + (hashes[size_t(i + Ahead)] & mask));
+                __builtin_prefetch(table + (next & mask));
 #endif
-        const size_t hash = large ? hashes[size_t(i)] : hashOf(items[i].first);
+            }
+        } else {
+            hash = hashOf(items[i].first);
+        }
         const qsizetype first = dictionary.position(items[i].first, hash);
         if (first >= 0) {
             items[first].second = std::move(items[i].second);

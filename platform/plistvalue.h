@@ -48,6 +48,7 @@ public:
     bool isDictionary() const { return type() == Type::Dictionary; }
 
     QString toString() const; // the text, or empty for any other type
+    const QString &text() const; // the same without a copy, for loops over many values
     qint64 toInteger() const; // an integer (an unsigned one as its bit pattern), a real truncated, else 0
     bool isUnsigned() const;  // an integer above 2^63 - 1
     quint64 toUnsigned() const;

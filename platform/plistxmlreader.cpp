@@ -2,6 +2,7 @@
 
 #include "platform/textposition.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -76,7 +77,10 @@ private:
     };
 
     bool atEnd() const { return m_pos >= m_end; }
-    bool startsWith(QStringView prefix) const { return QStringView(m_pos, m_end).startsWith(prefix); }
+    bool startsWith(QStringView prefix) const // inline: it is asked several times a value
+    {
+        return m_end - m_pos >= prefix.size() && std::equal(prefix.utf16(), prefix.utf16() + prefix.size(), m_pos);
+    }
     bool skipPast(QStringView terminator);
     bool skipMisc(); // white space, comments and processing instructions
     bool parseOpenTag(OpenTag &tag);
@@ -302,7 +306,7 @@ bool XmlParser::parseArray(const OpenTag &tag, PlistValue &value, int depth)
 
 bool XmlParser::parseDictionary(const OpenTag &tag, PlistValue &value, int depth)
 {
-    PlistDictionary dictionary;
+    QList<PlistDictionary::Entry> entries;
     if (!tag.isEmpty) {
         for (;;) {
             if (!skipMisc())
@@ -330,9 +334,10 @@ bool XmlParser::parseDictionary(const OpenTag &tag, PlistValue &value, int depth
                 return false;
             if (closed)
                 return fail(keyTag.at, u"a key without a value"_s);
-            dictionary.insert(key, item); // the last of repeated keys wins
+            entries.emplaceBack(std::move(key), std::move(item));
         }
     }
+    PlistDictionary dictionary = PlistDictionary::fromEntries(std::move(entries)); // the last of repeated keys wins
     // A keyed archive's reference is written as a one-entry map.
     if (dictionary.size() == 1) {
         const PlistValue *uid = dictionary.value(u"CF$UID"_s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace qm {
@@ -38,7 +39,7 @@ std::vector<const PlistDictionary::Entry *> sortedEntries(const PlistDictionary 
         }
         keys.push_back(key);
     }
-    std::sort(keys.begin(), keys.end(), [](const SortKey &a, const SortKey &b) {
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey &a, const SortKey &b) {
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
@@ -58,29 +59,45 @@ class XmlWriter {
 public:
     QByteArray write(const PlistValue &value)
     {
-        m_out = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                                  "<plist version=\"1.0\">\n");
+        put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+            "<plist version=\"1.0\">\n");
         writeValue(value, 0);
-        m_out.append("</plist>\n");
+        put("</plist>\n");
+        m_out.resize(m_used);
         return std::move(m_out);
     }
 
 private:
-    void indent(int level) { m_out.append(level, '\t'); }
+    void indent(int level) { std::fill_n(grow(level), level, '\t'); }
     char *grow(qsizetype size);
-    void shrinkTo(const char *end) { m_out.resize(end - m_out.constData()); }
+    void shrinkTo(const char *end) { m_used = end - m_out.constData(); }
+    void put(QByteArrayView bytes) { std::copy_n(bytes.data(), bytes.size(), grow(bytes.size())); }
+    // A literal's length is known here, so the copy is a few moves, not a call.
+    template <size_t N>
+    void put(const char (&literal)[N])
+    {
+        std::memcpy(grow(N - 1), literal, N - 1);
+    }
+    void put(char c) { *grow(1) = c; }
     void writeEscaped(QStringView text);
     void writeValue(const PlistValue &value, int level);
     void writeInteger(quint64 magnitude, bool negative);
-    void writeText(const char *tag, const QString &text);
+    template <size_t Open, size_t Close>
+    void writeText(const char (&open)[Open], const QString &text, const char (&close)[Close])
+    {
+        put(open);
+        writeEscaped(text);
+        put(close);
+    }
     void writeReal(double real);
     void writeDate(double seconds);
     void writeData(const QByteArray &data, int level);
     void writeDictionary(const PlistDictionary &dictionary, int level);
 
-    QByteArray m_out;
+    QByteArray m_out; // the first m_used bytes are written, the rest is room
+    qsizetype m_used = 0;
 };
 
 void XmlWriter::writeValue(const PlistValue &value, int level)
@@ -88,7 +105,7 @@ void XmlWriter::writeValue(const PlistValue &value, int level)
     indent(level);
     switch (value.type()) {
     case PlistValue::Type::String:
-        writeText("string", value.toString());
+        writeText("<string>", value.text(), "</string>\n");
         break;
     case PlistValue::Type::Integer:
         if (value.isUnsigned() || value.toInteger() >= 0)
@@ -100,7 +117,7 @@ void XmlWriter::writeValue(const PlistValue &value, int level)
         writeReal(value.toReal());
         break;
     case PlistValue::Type::Boolean:
-        m_out.append(value.toBool() ? "<true/>\n" : "<false/>\n");
+        put(value.toBool() ? "<true/>\n" : "<false/>\n");
         break;
     case PlistValue::Type::Date:
         writeDate(value.toAbsoluteTime());
@@ -110,26 +127,26 @@ void XmlWriter::writeValue(const PlistValue &value, int level)
         break;
     case PlistValue::Type::Array:
         if (value.array().isEmpty()) {
-            m_out.append("<array/>\n");
+            put("<array/>\n");
             break;
         }
-        m_out.append("<array>\n");
+        put("<array>\n");
         for (const PlistValue &item : value.array())
             writeValue(item, level + 1);
         indent(level);
-        m_out.append("</array>\n");
+        put("</array>\n");
         break;
     case PlistValue::Type::Dictionary:
         writeDictionary(value.dictionary(), level);
         break;
     case PlistValue::Type::Uid: // a keyed archive's reference
-        m_out.append("<dict>\n");
+        put("<dict>\n");
         indent(level + 1);
-        m_out.append("<key>CF$UID</key>\n");
+        put("<key>CF$UID</key>\n");
         indent(level + 1);
         writeInteger(value.toUid(), false);
         indent(level);
-        m_out.append("</dict>\n");
+        put("</dict>\n");
         break;
     }
 }
@@ -137,11 +154,11 @@ void XmlWriter::writeValue(const PlistValue &value, int level)
 // Room for size more bytes at the end of the output, growing it geometrically.
 char *XmlWriter::grow(qsizetype size)
 {
-    const qsizetype used = m_out.size();
-    if (m_out.capacity() - used < size)
-        m_out.reserve(std::max(m_out.capacity() * 2, used + size));
-    m_out.resize(used + size);
-    return m_out.data() + used;
+    if (m_out.size() - m_used < size)
+        m_out.resize(std::max(m_out.size() * 2, m_used + size));
+    char *at = m_out.data() + m_used;
+    m_used += size;
+    return at;
 }
 
 void XmlWriter::writeInteger(quint64 magnitude, bool negative)
@@ -151,7 +168,9 @@ void XmlWriter::writeInteger(quint64 magnitude, bool negative)
     if (negative)
         *end++ = '-';
     end = std::to_chars(end, buffer + sizeof buffer, magnitude).ptr;
-    m_out.append("<integer>").append(buffer, end - buffer).append("</integer>\n");
+    put("<integer>");
+    put(QByteArrayView(buffer, end - buffer));
+    put("</integer>\n");
 }
 
 // UTF-8 as QString::toUtf8 gives it (a lone surrogate becomes '?'), with & < > escaped, written
@@ -201,29 +220,22 @@ void XmlWriter::writeEscaped(QStringView text)
     }
 }
 
-void XmlWriter::writeText(const char *tag, const QString &text)
-{
-    m_out.append('<').append(tag).append('>');
-    writeEscaped(text);
-    m_out.append("</").append(tag).append(">\n");
-}
-
 void XmlWriter::writeReal(double real)
 {
-    m_out.append("<real>");
+    put("<real>");
     if (std::isnan(real)) {
-        m_out.append("nan");
+        put("nan");
     } else if (std::isinf(real)) {
-        m_out.append(real > 0 ? "+infinity" : "-infinity");
+        put(real > 0 ? "+infinity" : "-infinity");
     } else if (real == 0) {
-        m_out.append("0.0"); // also for -0.0
+        put("0.0"); // also for -0.0
     } else {
         char buffer[64];
         // %.17g without the locale's decimal separator.
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, real, std::chars_format::general, 17);
-        m_out.append(buffer, result.ptr - buffer);
+        put(QByteArrayView(buffer, result.ptr - buffer));
     }
-    m_out.append("</real>\n");
+    put("</real>\n");
 }
 
 void XmlWriter::writeDate(double seconds)
@@ -249,7 +261,9 @@ void XmlWriter::writeDate(double seconds)
     char buffer[64];
     const int length = std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(year),
                                      month, day, int(secondOfDay / 3600), int(secondOfDay / 60 % 60), int(secondOfDay % 60));
-    m_out.append("<date>").append(buffer, length).append("</date>\n");
+    put("<date>");
+    put(QByteArrayView(buffer, length));
+    put("</date>\n");
 }
 
 void XmlWriter::writeData(const QByteArray &data, int level)
@@ -257,31 +271,32 @@ void XmlWriter::writeData(const QByteArray &data, int level)
     // Lines of 76 - 8·T characters under T = min(level, 8) tabs.
     const int tabs = std::min(level, 8);
     const qsizetype width = 76 - 8 * tabs;
-    m_out.append("<data>\n");
+    put("<data>\n");
     const QByteArray base64 = data.toBase64();
     for (qsizetype at = 0; at < base64.size(); at += width) {
         indent(tabs);
-        m_out.append(QByteArrayView(base64).sliced(at, std::min(width, base64.size() - at))).append('\n');
+        put(QByteArrayView(base64).sliced(at, std::min(width, base64.size() - at)));
+        put('\n');
     }
     indent(level);
-    m_out.append("</data>\n");
+    put("</data>\n");
 }
 
 void XmlWriter::writeDictionary(const PlistDictionary &dictionary, int level)
 {
     if (dictionary.isEmpty()) {
-        m_out.append("<dict/>\n");
+        put("<dict/>\n");
         return;
     }
     const std::vector<const PlistDictionary::Entry *> entries = sortedEntries(dictionary);
-    m_out.append("<dict>\n");
+    put("<dict>\n");
     for (const PlistDictionary::Entry *entry : entries) {
         indent(level + 1);
-        writeText("key", entry->first);
+        writeText("<key>", entry->first, "</key>\n");
         writeValue(entry->second, level + 1);
     }
     indent(level);
-    m_out.append("</dict>\n");
+    put("</dict>\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/plistbinaryreader.h"
 #include "platform/plisttextreader.h"
 #include "platform/plistxmlreader.h"
+#include "platform/stringsutf8reader.h"
 
 #include <QStringDecoder>
 #include <QSysInfo>
@@ -157,6 +158,17 @@ bool looksLikeXml(QStringView text)
 } // namespace
 
 Result<PlistValue> readPropertyList(const QByteArray &bytes)
+{
+    // Most files are UTF-8 strings files: read from the bytes, without a decoded copy of the file. The
+    // binary form's header would read as a key.
+    if (!bytes.startsWith("bplist")) {
+        if (std::optional<PlistDictionary> strings = readStringsFileUtf8(bytes))
+            return PlistValue(std::move(*strings));
+    }
+    return readDecodedPropertyList(bytes);
+}
+
+Result<PlistValue> readDecodedPropertyList(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return failure(Failure::Kind::Malformed, u"the file is empty"_s);

@@ -15,6 +15,9 @@ namespace qm {
 // UTF-16 and UTF-32 with one. A failure says why, with line and column for the text form.
 Result<PlistValue> readPropertyList(const QByteArray &bytes);
 Result<PlistValue> readPropertyListFile(const QString &path);
+// The same without the shortcut for UTF-8 strings files, every text decoded first: the general way,
+// which the shortcut must always agree with (its tests and fuzzer compare the two).
+Result<PlistValue> readDecodedPropertyList(const QByteArray &bytes);
 
 // `dictionaryWithContentsOfFile:` and `arrayWithContentsOfFile:`: none when the file is missing, does
 // not parse, or its root is of the other kind.

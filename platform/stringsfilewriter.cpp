@@ -2,22 +2,44 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace qm {
 
 namespace {
 
-// The only escaping this writer does: backslashes and line feeds go out unchanged.
-QString escapeQuotes(const QString &text)
+// Control characters other than the tab are written as escapes: a bare zero, for one, does not read
+// back from the file.
+bool needsEscape(QChar c)
 {
-    if (!text.contains(u'"'))
-        return text;
-    QString escaped = text;
-    return escaped.replace(u"\""_s, u"\\\""_s);
+    return c == u'\\' || c == u'"' || (c.unicode() < 0x20 && c != u'\t');
 }
 
 } // namespace
+
+QString escapeStringsText(QStringView text)
+{
+    if (std::none_of(text.begin(), text.end(), needsEscape))
+        return text.toString();
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': escaped += u"\\\\"; break;
+        case u'"': escaped += u"\\\""; break;
+        case u'\n': escaped += u"\\n"; break;
+        case u'\r': escaped += u"\\r"; break;
+        default:
+            if (needsEscape(c))
+                escaped += u"\\U"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+            else
+                escaped += c;
+        }
+    }
+    return escaped;
+}
 
 QString stringsFileStyleString(const PlistDictionary &dictionary)
 {
@@ -25,7 +47,7 @@ QString stringsFileStyleString(const PlistDictionary &dictionary)
     for (const auto &[key, value] : dictionary) {
         if (!value.isString())
             continue; // pairs whose value is not a text are left out
-        text += u'"' + escapeQuotes(key) + u"\" = \""_s + escapeQuotes(value.toString()) + u"\";\n"_s;
+        text += u'"' + escapeStringsText(key) + u"\" = \""_s + escapeStringsText(value.toString()) + u"\";\n"_s;
     }
     return text;
 }

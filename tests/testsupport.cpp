@@ -1,6 +1,9 @@
 #include "tests/testsupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 namespace qmtest {
 
@@ -14,9 +17,35 @@ QString testDataPath(const QString &relative)
     return QDir(QStringLiteral(QM_TEST_DATA_DIR)).filePath(relative);
 }
 
+QByteArray testData(const QString &relative)
+{
+    QFile file(testDataPath(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString binaryPath(const QString &name)
 {
     return QDir(QStringLiteral(QM_BINARY_DIR "/bin")).filePath(name);
+}
+
+CliRun runCli(const QStringList &arguments, const QString &home)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILLMERE_DEFAULTS"), QDir(home).filePath(QStringLiteral("defaults.ini")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(environment);
+    process.start(binaryPath(QStringLiteral("quillmere-cli")), arguments);
+    CliRun result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
 }
 
 } // namespace qmtest

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,8 +16,19 @@ int registerTest(const char *className, TestFactory factory);
 // The corpus of real files from real applications, and the fixtures of this test folder.
 QString corpusPath(const QString &relative);
 QString testDataPath(const QString &relative);
+// The bytes of a fixture of tests/data (empty when it is missing, which the test then shows).
+QByteArray testData(const QString &relative);
 // The folder that holds the built programs (quillmere-cli and the stand-in interface tools).
 QString binaryPath(const QString &name);
+
+// One run of the built quillmere-cli, with its user defaults in HOME/defaults.ini and its
+// Application Support folder in HOME/data, so that no run sees another's settings or dictionaries.
+struct CliRun {
+    int exitCode = -1; // -1 when it did not finish within a minute
+    QString out;
+    QString err;
+};
+CliRun runCli(const QStringList &arguments, const QString &home);
 
 } // namespace qmtest
 

@@ -1,4 +1,5 @@
 #include "app/cli/clicommand.h"
+#include "app/cli/checkcommand.h"
 #include "app/cli/dictcommand.h"
 #include "app/cli/localizecommand.h"
 #include "app/cli/plistcommand.h"
@@ -28,9 +29,10 @@ const QList<Command> &commands()
     static const QList<Command> table = {
         {QStringLiteral("plist"), QStringLiteral("plist FILE [--json]   what the program reads from a property list or strings file"), runPlistCommand},
         {QStringLiteral("read"), QStringLiteral("read FILE [--dictionary D] [--previous P] [--json]   the entries of a source file"), runReadCommand},
-        {QStringLiteral("project"), QStringLiteral("project new|show|add FILE ...   makes, shows and fills project files (.qmproj)"), runProjectCommand},
+        {QStringLiteral("project"), QStringLiteral("project new|show|add|pretranslate FILE ...   makes, shows and fills project files (.qmproj)"), runProjectCommand},
         {QStringLiteral("localize"), QStringLiteral("localize FILE... --to FOLDER [--dictionary D] [--previous P]   writes localized files, merges the dictionary"), runLocalizeCommand},
-        {QStringLiteral("dict"), QStringLiteral("dict path|show|import BASE TARGET [--search TEXT] [--json] [FILE...]   the dictionary of a language pair"), runDictCommand},
+        {QStringLiteral("dict"), QStringLiteral("dict path|show|import|backups|restore|suggest BASE TARGET [--search TEXT] [--json] [FILE...|N|TEXT]   the dictionary of a language pair"), runDictCommand},
+        {QStringLiteral("check"), QStringLiteral("check FILE... [--dictionary D] [--previous P]   the translations that would break the localized program"), runCheckCommand},
     };
     return table;
 }

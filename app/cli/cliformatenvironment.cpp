@@ -1,9 +1,7 @@
 #include "app/cli/cliformatenvironment.h"
 
-#include "engine/localizedstrings.h"
+#include "app/formatenvironment.h"
 #include "engine/locfile.h"
-#include "platform/interfacetoolpath.h"
-#include "platform/systemversion.h"
 #include "platform/userdefaults.h"
 
 #include <QCoreApplication>
@@ -17,18 +15,7 @@ namespace qmcli {
 
 qm::FormatEnvironment formatEnvironmentFromDefaults()
 {
-    const qm::UserDefaults &defaults = qm::UserDefaults::standardUserDefaults();
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    qm::FormatEnvironment environment;
-    environment.ibtoolPath = qm::interfaceToolPath(qm::InterfaceTool::Ibtool,
-                                                   defaults.stringForKey(u"IBToolPath"_s).value_or(QString()), programFolder);
-    environment.nibtoolPath = qm::interfaceToolPath(qm::InterfaceTool::Nibtool,
-                                                    defaults.stringForKey(u"NibToolPath"_s).value_or(QString()), programFolder);
-    environment.systemVersion = qm::systemVersion(defaults);
-    environment.plistHeader = qm::plistHeader();
-    environment.filter.ignoreEmptyWords = defaults.boolForKey(u"IgnoreEmptyWords"_s);
-    environment.filter.ignoreLocalizedWords = defaults.boolForKey(u"IgnoreLocalizedWords"_s);
-    return environment;
+    return qm::formatEnvironmentFromDefaults(qm::UserDefaults::standardUserDefaults(), QCoreApplication::applicationDirPath());
 }
 
 std::unique_ptr<qm::LocFile> readSourceFile(const QString &path, const QString &dictionary, const QString &previous)

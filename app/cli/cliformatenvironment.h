@@ -4,8 +4,8 @@
 
 namespace qmcli {
 
-// What the readers and writers are told, from the user defaults (filters, system version, tool paths)
-// and the program's resources ("plistHeader").
+// What the readers and writers are told, from the standard user defaults, with the stand-in tools
+// looked for beside the command-line tool.
 qm::FormatEnvironment formatEnvironmentFromDefaults();
 
 // Reads a source and, for an interface file read in the background, runs the event loop until its

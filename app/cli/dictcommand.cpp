@@ -2,9 +2,12 @@
 
 #include "app/cli/cliformatenvironment.h"
 #include "app/qmcontroller.h"
+#include "dictionary/dictionarybackups.h"
 #include "dictionary/dictwindowcontroller.h"
+#include "dictionary/suggestionindex.h"
 #include "document/languagetable.h"
-#include "engine/textoperations.h"
+#include "platform/propertylist.h"
+#include "platform/stringsfilewriter.h"
 #include "platform/userdefaults.h"
 
 #include <QCoreApplication>
@@ -23,6 +26,9 @@ namespace {
 const QString usage = u"usage: quillmere-cli dict path BASE TARGET\n"
                       "       quillmere-cli dict show BASE TARGET [--search TEXT] [--json]\n"
                       "       quillmere-cli dict import BASE TARGET FILE...\n"
+                      "       quillmere-cli dict suggest BASE TARGET TEXT [--json]\n"
+                      "       quillmere-cli dict backups BASE TARGET\n"
+                      "       quillmere-cli dict restore BASE TARGET N\n"
                       "BASE and TARGET: a language's number, key, name or abbreviation.\n"_s;
 
 // The dictionary file of the pair, or an empty text after saying why there is none.
@@ -70,8 +76,8 @@ int show(const QString &path, const QStringList &options, CommandContext &contex
         if (json)
             pairs.append(QJsonObject{{u"key"_s, jsonWord(entry->key())}, {u"value"_s, jsonWord(entry->value())}});
         else
-            context.out << '"' << qm::escapeForStringsFile(qm::wordText(entry->key())) << "\" = \""
-                        << qm::escapeForStringsFile(qm::wordText(entry->value())) << "\";\n";
+            context.out << '"' << qm::escapeStringsText(qm::wordText(entry->key())) << "\" = \""
+                        << qm::escapeStringsText(qm::wordText(entry->value())) << "\";\n";
     }
     if (json)
         context.out << QString::fromUtf8(QJsonDocument(pairs).toJson(QJsonDocument::Indented));
@@ -114,6 +120,81 @@ int import(const QString &path, const QStringList &files, CommandContext &contex
     return 0;
 }
 
+// Newest first, numbered as `restore` takes them.
+int listBackups(const QString &path, CommandContext &context)
+{
+    const QList<qm::DictionaryBackup> backups = qm::DictionaryBackups(path).backups();
+    if (backups.isEmpty())
+        context.out << "no backups of " << path << '\n';
+    for (qsizetype i = 0; i < backups.size(); ++i) {
+        const qm::DictionaryBackup &backup = backups.at(i);
+        context.out << (i + 1) << "  " << backup.time.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s) << "  "
+                    << (backup.pairCount ? QString::number(*backup.pairCount) + u" pairs"_s : u"unreadable"_s)
+                    << "  " << backup.path << '\n';
+    }
+    return 0;
+}
+
+int restoreBackup(const QString &path, const QString &number, CommandContext &context)
+{
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    if (!ok) {
+        context.err << usage;
+        return 2;
+    }
+    if (const qm::Status restored = qm::DictionaryBackups(path).restore(n); !restored) {
+        context.err << "quillmere-cli dict: " << restored.failure().describe() << '\n';
+        return 1;
+    }
+    context.out << "restored backup " << n << " to " << path << '\n';
+    return 0;
+}
+
+// The pairs whose keys are like TEXT, best first, with their scores; a missing dictionary has none.
+int suggest(const QString &path, const QStringList &options, CommandContext &context)
+{
+    std::optional<QString> text;
+    bool json = false;
+    for (const QString &option : options) {
+        if (option == u"--json") {
+            json = true;
+        } else if (!text) {
+            text = option;
+        } else {
+            context.err << usage;
+            return 2;
+        }
+    }
+    if (!text) {
+        context.err << usage;
+        return 2;
+    }
+    qm::DictEntryList entries;
+    if (QFileInfo::exists(path)) {
+        const qm::Result<qm::PlistValue> read = qm::readPropertyListFile(path);
+        if (!read || !read->isDictionary()) {
+            context.err << "quillmere-cli dict: "
+                        << (read ? path + u": not a dictionary of texts"_s : read.failure().describe()) << '\n';
+            return 1;
+        }
+        entries = qm::dictEntriesOfMap(read->dictionary());
+    }
+    QJsonArray suggestions;
+    for (const qm::Suggestion &suggestion : qm::SuggestionIndex(entries).suggestionsFor(*text)) {
+        const QString key = qm::wordText(suggestion.entry->key());
+        const QString value = qm::wordText(suggestion.entry->value());
+        if (json)
+            suggestions.append(QJsonObject{{u"key"_s, key}, {u"value"_s, value}, {u"score"_s, suggestion.score}});
+        else
+            context.out << suggestion.score << "  \"" << qm::escapeStringsText(key) << "\" = \""
+                        << qm::escapeStringsText(value) << "\";\n";
+    }
+    if (json)
+        context.out << QString::fromUtf8(QJsonDocument(suggestions).toJson(QJsonDocument::Indented));
+    return 0;
+}
+
 } // namespace
 
 int runDictCommand(CommandContext &context)
@@ -135,6 +216,12 @@ int runDictCommand(CommandContext &context)
         return show(path, arguments.mid(3), context);
     if (verb == u"import")
         return import(path, arguments.mid(3), context);
+    if (verb == u"suggest")
+        return suggest(path, arguments.mid(3), context);
+    if (verb == u"backups" && arguments.size() == 3)
+        return listBackups(path, context);
+    if (verb == u"restore" && arguments.size() == 4)
+        return restoreBackup(path, arguments.at(3), context);
     context.err << usage;
     return 2;
 }

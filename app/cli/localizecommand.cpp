@@ -1,9 +1,9 @@
 #include "app/cli/localizecommand.h"
 
 #include "app/cli/cliformatenvironment.h"
+#include "dictionary/dictionarybackups.h"
 #include "engine/locfile.h"
 #include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +27,7 @@ qm::Status mergeIntoDictionary(const QString &path, const qm::PlistDictionary &p
     }
     for (const auto &[key, value] : pairs)
         merged.insert(key, value);
-    return qm::writeToStringsFile(merged, path, true);
+    return qm::writeDictionaryFile(path, merged);
 }
 
 } // namespace

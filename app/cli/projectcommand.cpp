@@ -1,8 +1,11 @@
 #include "app/cli/projectcommand.h"
 
+#include "app/cli/checkcommand.h"
 #include "app/cli/cliformatenvironment.h"
+#include "app/cli/projectflows.h"
 #include "document/languagetable.h"
 #include "document/mydocument.h"
+#include "document/pretranslate.h"
 #include "engine/locfile.h"
 #include "platform/userdefaults.h"
 
@@ -177,19 +180,21 @@ int runAdd(CommandContext &context, const QString &usage)
     // Every source is read before anything is added: one refused source leaves the project as it was.
     std::vector<std::unique_ptr<qm::LocFile>> added;
     for (const QString &source : arguments->positional.sliced(1)) {
-        if (!QFileInfo(source).isFile()) {
-            context.err << "quillmere-cli project: " << source << ": not a file (bundles are not added yet)\n";
+        const std::optional<QList<SourceToAdd>> sources = sourcesToAdd(*document, source, previous, problem);
+        if (!sources) {
+            context.err << "quillmere-cli project: " << problem << '\n';
             return 1;
         }
-        const QString full = QFileInfo(source).absoluteFilePath(); // the project outlives the working folder
-        std::unique_ptr<qm::LocFile> file = readSourceFile(full, dictionary, previousVersionFor(full, previous));
-        if (!file) {
-            context.err << "quillmere-cli project: " << source << ": not a nib, xib, strings or plist file\n";
-            return 1;
+        for (const SourceToAdd &one : *sources) {
+            std::unique_ptr<qm::LocFile> file = readSourceFile(one.path, dictionary, one.previous);
+            if (!file) {
+                context.err << "quillmere-cli project: " << source << ": not a nib, xib, strings or plist file\n";
+                return 1;
+            }
+            if (!file->initError().isEmpty())
+                context.err << "quillmere-cli project: " << one.path << ": " << file->initError() << '\n';
+            added.push_back(std::move(file));
         }
-        if (!file->initError().isEmpty())
-            context.err << "quillmere-cli project: " << source << ": " << file->initError() << '\n';
-        added.push_back(std::move(file));
     }
     for (std::unique_ptr<qm::LocFile> &file : added) {
         context.out << file->status() << "  " << file->path() << '\n';
@@ -199,6 +204,34 @@ int runAdd(CommandContext &context, const QString &usage)
     return saveProject(context, *document, path);
 }
 
+int runPretranslate(CommandContext &context, const QString &usage)
+{
+    QString problem;
+    const std::optional<Arguments> arguments = parseArguments(context.arguments, {u"--min"_s}, {}, problem);
+    if (!arguments)
+        return usageError(context, usage, problem);
+    if (arguments->positional.size() != 1)
+        return usageError(context, usage);
+    int minimumScore = qm::defaultPretranslationScore;
+    if (arguments->options.contains(u"--min"_s)) {
+        bool isNumber = false;
+        minimumScore = arguments->options.value(u"--min"_s).toInt(&isNumber);
+        if (!isNumber || minimumScore < 1 || minimumScore > 100)
+            return usageError(context, usage, u"--min takes a score from 1 to 100"_s);
+    }
+    const QString path = arguments->positional.front();
+    const std::unique_ptr<qm::MyDocument> document = openProject(context, path);
+    if (!document)
+        return 1;
+    const qm::Result<qm::PretranslationSummary> summary = qm::pretranslate(*document, minimumScore);
+    if (!summary) {
+        context.err << "quillmere-cli project: " << summary.failure().describe() << "; nothing was filled\n";
+        return 1;
+    }
+    context.out << summary->text() << '\n';
+    return summary->filled > 0 ? saveProject(context, *document, path) : 0;
+}
+
 // One row per subcommand; `project export` and `project check` join here.
 const QList<Subcommand> &subcommands()
 {
@@ -206,6 +239,9 @@ const QList<Subcommand> &subcommands()
         {u"new"_s, u"new FILE --title T --base LANGUAGE --target LANGUAGE"_s, runNew},
         {u"show"_s, u"show FILE [--json]"_s, runShow},
         {u"add"_s, u"add FILE SOURCE... [--previous P]"_s, runAdd},
+        {u"pretranslate"_s, u"pretranslate FILE [--min SCORE]"_s, runPretranslate},
+        {u"check"_s, u"check FILE"_s, runProjectCheck},
+        {u"export"_s, u"export FILE --to FOLDER|BUNDLE [--all | --file NAME...] [--yes] [--force]"_s, runProjectExport},
     };
     return table;
 }

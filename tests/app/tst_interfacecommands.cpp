@@ -82,28 +82,12 @@ private slots:
     }
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = qmtest::CliRun;
     Run run(const QString &systemVersion, const QStringList &arguments) const
     {
-        const QString defaults = m_dir->filePath(u"defaults.ini"_s);
-        if (!qm::writeFileAtomically(defaults, "[General]\nSystemVersion=" + systemVersion.toUtf8() + "\n"))
+        if (!qm::writeFileAtomically(m_dir->filePath(u"defaults.ini"_s), "[General]\nSystemVersion=" + systemVersion.toUtf8() + "\n"))
             return {};
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QUILLMERE_DEFAULTS"_s, defaults);
-        process.setProcessEnvironment(environment);
-        process.start(qmtest::binaryPath(u"quillmere-cli"_s), arguments);
-        Run result;
-        if (!process.waitForFinished(60000))
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return qmtest::runCli(arguments, m_dir->path());
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;

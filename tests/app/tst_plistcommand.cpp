@@ -1,5 +1,6 @@
 #include "tests/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,22 +17,10 @@ private slots:
     void reportsWhereTheFileBreaks();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = qmtest::CliRun;
     static Run run(const QStringList &arguments)
     {
-        QProcess process;
-        process.start(qmtest::binaryPath(u"quillmere-cli"_s), QStringList{u"plist"_s} + arguments);
-        Run result;
-        if (!process.waitForFinished(30000))
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return qmtest::runCli(QStringList{u"plist"_s} + arguments, QDir::homePath());
     }
 };
 

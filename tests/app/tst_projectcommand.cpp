@@ -94,28 +94,8 @@ private slots:
     }
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-
-    Run run(const QStringList &arguments) const
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QUILLMERE_DEFAULTS"_s, m_dir->filePath(u"defaults.ini"_s));
-        environment.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
-        process.setProcessEnvironment(environment);
-        process.start(qmtest::binaryPath(u"quillmere-cli"_s), arguments);
-        Run result;
-        if (!process.waitForFinished(60000))
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    using Run = qmtest::CliRun;
+    Run run(const QStringList &arguments) const { return qmtest::runCli(arguments, m_dir->path()); }
 
     QString write(const QString &name, const QByteArray &bytes) const
     {

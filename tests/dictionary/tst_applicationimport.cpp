@@ -59,6 +59,8 @@ QString makeBundle(const QString &folder)
                                          "\"open\" = \"Open\";\n\"save\" = \"Save\";\n\"same\" = \"Sample\";\n")
                       && dicttest::write(french + u"/Localizable.strings"_s,
                                          "\"open\" = \"Ouvrir\";\n\"save\" = \"Enregistrer\";\n\"same\" = \"Sample\";\n")
+                      && dicttest::write(english + u"/Toolbar.strings"_s, "\"o\" = \"Open\";\n\"s\" = \"Save\";\n")
+                      && dicttest::write(french + u"/Toolbar.strings"_s, "\"o\" = \"Ouvrir\";\n\"s\" = \"Sauver\";\n")
                       && dicttest::write(english + u"/Credits.strings"_s, "\"credits\" = \"Thanks\";\n")
                       && dicttest::write(english + u"/README.txt"_s, "\"a\" = \"b\";\n");
     return made ? app : QString();
@@ -113,8 +115,10 @@ void ApplicationImportTest::bothRoads()
     QCOMPARE(pairs.count(u"Close=Fermer"_s), 1); // the interface file's pair was listed already
     QVERIFY2(pairs.contains(u"Open…=Ouvrir…"_s), qPrintable(pairs.join(u" | "_s)));
     QVERIFY(pairs.contains(u"About Sample=À propos de Sample"_s));
-    QVERIFY(pairs.contains(u"Open=Ouvrir"_s));
+    // A pair that two files give is listed once; a key that two files translate apart, twice.
+    QCOMPARE(pairs.count(u"Open=Ouvrir"_s), 1);
     QVERIFY(pairs.contains(u"Save=Enregistrer"_s));
+    QVERIFY(pairs.contains(u"Save=Sauver"_s));
     for (const qm::DictEntryPointer &entry : browser.entries()) {
         QVERIFY(*entry->key() != *entry->value()); // a text the French resources leave alone gives no pair
         QVERIFY(*entry->key() != u"Thanks"_s);      // no French counterpart: nothing the dictionary lacks
@@ -126,8 +130,8 @@ void ApplicationImportTest::bothRoads()
     QVERIFY(browser.saveDictionary().ok());
     const std::optional<qm::PlistDictionary> written = qm::dictionaryWithContentsOfFile(file);
     QVERIFY(written);
-    QCOMPARE(written->size(), browser.entries().size());
-    QCOMPARE(written->string(u"Save"_s), u"Enregistrer"_s);
+    QCOMPARE(written->size(), browser.entries().size() - 1); // the two lines with the key Save read as one
+    QVERIFY(written->contains(u"Save"_s));
 }
 
 void ApplicationImportTest::undoRestoresTheListBeforeTheImport()

@@ -242,14 +242,18 @@ void DictWindowControllerTest::saveEscapesAndSkipsEmptyRows()
     browser.addEntry();                       // left empty
     browser.addEntry()->setKey(u"Lonely"_s);  // a key without a value
     QVERIFY(browser.saveDictionary().ok());
+    // Every text escaped so that it reads back exactly, backslashes included.
     QCOMPARE(dicttest::read(file), QByteArray("\"Say \\\"hi\\\"\" = \"Dis \\\"salut\\\"\";\n"
-                                              "\"Back\\slash\" = \"a\\b\";\n"
-                                              "\"Two\\nlines\" = \"semi;colon\";\n"));
+                                              "\"Back\\\\slash\" = \"a\\\\\\\\b\";\n"
+                                              "\"Two\\nlines\" = \"semi\\\\;colon\";\n"));
     // The file reads back as the pairs that were saved.
     DictWindowController again(file, dicttest::languageTable());
     QCOMPARE(again.entries().size(), 3);
     QCOMPARE(*again.entries().first()->value(), u"Dis \"salut\""_s);
+    QCOMPARE(*again.entries().at(1)->key(), u"Back\\slash"_s);
+    QCOMPARE(*again.entries().at(1)->value(), u"a\\\\b"_s);
     QCOMPARE(*again.entries().at(2)->key(), u"Two\nlines"_s);
+    QCOMPARE(*again.entries().at(2)->value(), u"semi\\;colon"_s);
 }
 
 void DictWindowControllerTest::tableAddAndRemove()

@@ -143,9 +143,9 @@ void StringsFormatTest::reading_data()
     QTest::newRow("escaped quote in the key") << QByteArray("\"say \\\"hi\\\"\" = \"Hi\";\n")
                                               << QByteArray("\"say \\\"hi\\\"\" = \"Salut\";\n") << none
                                               << QStringList{u"say \\\"hi\\\"|Hi|Salut|done"_s};
-    QTest::newRow("dictionary matches the text as written")
+    QTest::newRow("dictionary matches the text as read")
         << QByteArray("\"k\" = \"a \\\"b\\\"\";\n") << none << QByteArray("\"a \\\"b\\\"\" = \"x\";\n")
-        << QStringList{u"k|a \\\"b\\\"|a \\\"b\\\"|todo"_s};
+        << QStringList{u"k|a \\\"b\\\"|x|done"_s};
     QTest::newRow("empty value") << QByteArray("\"Title\" = \"\";\n") << QByteArray("\"Other\" = \"x\";\n") << none
                                  << QStringList{u"Title||<none>|done"_s};
     QTest::newRow("empty value translated") << QByteArray("\"Title\" = \"\";\n") << QByteArray("\"Title\" = \"Titel\";\n")
@@ -218,7 +218,7 @@ void StringsFormatTest::binarySource()
     const std::unique_ptr<LocFile> file =
         read(source, QByteArray("\"Title\" = \"Ouvrir\";\n\"Lines\" = \"un\\ndeux\";\n"), QByteArray("\"say \\\"hi\\\"\" = \"x\";"));
     QVERIFY(file);
-    QCOMPARE(describe(*file), (QStringList{u"Title|Open|Ouvrir|done"_s, u"Quote|say \\\"hi\\\"|say \\\"hi\\\"|todo"_s,
+    QCOMPARE(describe(*file), (QStringList{u"Title|Open|Ouvrir|done"_s, u"Quote|say \\\"hi\\\"|x|done"_s,
                                            u"Lines|one\\ntwo|un\\ndeux|done"_s, u"Empty||<none>|done"_s}));
     QVERIFY(file->initError().isEmpty());
 
@@ -227,9 +227,9 @@ void StringsFormatTest::binarySource()
     const qm::Result<qm::PlistDictionary> pairs = file->makeLocalizedFileAt(out);
     QVERIFY(pairs.ok());
     const QByteArray written = readAll(QDir(out).filePath(u"Localizable.strings"_s));
-    QCOMPARE(written, QByteArray("\"Title\" = \"Ouvrir\";\n\"Quote\" = \"say \\\"hi\\\"\";\n\"Lines\" = \"un\\ndeux\";\n"
+    QCOMPARE(written, QByteArray("\"Title\" = \"Ouvrir\";\n\"Quote\" = \"x\";\n\"Lines\" = \"un\\ndeux\";\n"
                                  "\"Empty\" = \"\";\n"));
-    QCOMPARE(pairs->string(u"Quote"_s), u"say \"hi\""_s);
+    QCOMPARE(pairs->string(u"Quote"_s), u"x"_s);
     QCOMPARE(pairs->string(u"Lines"_s), u"un\ndeux"_s);
 }
 
@@ -366,7 +366,7 @@ void StringsFormatTest::corpusRoundTrip()
     const QString dictionaryPath = m_dir->filePath(u"dictionary.strings"_s);
     QVERIFY(qm::writeToStringsFile(previous, previousPath, true).ok());
     QVERIFY(qm::writeToStringsFile(dictionary, dictionaryPath, true).ok());
-    // The dictionary file as the reader sees it: quotes escaped, nothing else.
+    // The dictionary file as the reader sees it.
     const qm::PlistDictionary dictionaryRead = qm::dictionaryWithContentsOfFile(dictionaryPath).value_or(qm::PlistDictionary());
 
     qm::FormatEnvironment environment;
@@ -397,15 +397,12 @@ void StringsFormatTest::corpusRoundTrip()
         QVERIFY2(found >= 0, qPrintable(u"key out of order or missing: "_s + key));
         at = found + 1;
         QString expected = value.toString();
-        if (previous.contains(key)) {
+        // Both look-ups undo the line's escapes: every text is found as the maps hold it.
+        if (previous.contains(key))
             expected = previous.string(key);
-        } else if (const LocEntry *entry = file->entryForKey(value.toString()); entry && dictionaryRead.contains(value.toString())) {
+        else if (dictionaryRead.contains(value.toString()))
             expected = dictionaryRead.string(value.toString());
-        }
-        // The look-up key undoes only the escapes of line feeds and quotes: a key that holds a backslash
-        // of its own ("\\n" in the source) finds no previous translation and keeps its base text.
-        const bool keepsBase = key.contains(u'\\') && written->string(key) == value.toString();
-        QVERIFY2(written->string(key) == expected || keepsBase,
+        QVERIFY2(written->string(key) == expected,
                  qPrintable(key + u": "_s + written->string(key) + u" instead of "_s + expected));
     }
 }

@@ -161,6 +161,9 @@ private slots:
         QCOMPARE(f.controller.selectionIndexes(), (QList<qsizetype>{0, 3}));
         QVERIFY(!f.controller.selectionValueForKey(u"name").isValid());
         QVERIFY(!f.controller.setSelectionIndexes({4}));
+        QCOMPARE(f.controller.selectionIndexes(), (QList<qsizetype>{0, 3}));
+        QVERIFY(f.controller.setSelectionIndexes({}));
+        QVERIFY(f.controller.selectedObjects().isEmpty());
     }
 
     void stepsWithoutWrapping()

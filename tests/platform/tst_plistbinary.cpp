@@ -133,7 +133,8 @@ void StringsFileWriterTest::writesInTheMapsOrder()
     map.insert(u"zeta"_s, PlistValue(u"say \"hi\""_s));
     map.insert(u"Count"_s, PlistValue(3));
     map.insert(u"a\\n\nb"_s, PlistValue(u"c\\d"_s));
-    QCOMPARE(qm::stringsFileStyleString(map), u"\"zeta\" = \"say \\\"hi\\\"\";\n\"a\\n\nb\" = \"c\\d\";\n"_s);
+    // Backslashes and quotes escaped, line breaks written as \n: the text reads back as the map.
+    QCOMPARE(qm::stringsFileStyleString(map), u"\"zeta\" = \"say \\\"hi\\\"\";\n\"a\\\\n\\nb\" = \"c\\\\d\";\n"_s);
     QCOMPARE(qm::stringsFileStyleData(map), qm::stringsFileStyleString(map).toUtf8());
     QVERIFY(qm::stringsFileStyleString({}).isEmpty());
 }

@@ -30,6 +30,9 @@ private slots:
     void fails_data();
     void fails();
     void repeatedKeyKeepsFirstPositionAndLastValue();
+    void quotedStringsOfEveryLength();
+    void blockCommentsOfEveryLength();
+    void largeStringsFile();
     void deepNestingIsRefused();
 };
 
@@ -122,6 +125,57 @@ void PlistTextReaderTest::repeatedKeyKeepsFirstPositionAndLastValue()
     QVERIFY(value.ok());
     QCOMPARE(value->dictionary().keys(), QStringList({u"Title"_s, u"x"_s}));
     QCOMPARE(value->dictionary().string(u"Title"_s), u"B"_s);
+}
+
+void PlistTextReaderTest::quotedStringsOfEveryLength()
+{
+    // Strings are scanned eight units at a time: an escape or the closing quote at every offset.
+    for (int length = 0; length < 40; ++length) {
+        for (int at = -1; at < length; ++at) {
+            QString source = QString(length, u'x');
+            QString expected = source;
+            if (at >= 0) {
+                source.insert(at, u"\\\""_s);
+                expected.insert(at, u'"');
+            }
+            const qm::Result<PlistValue> value = qm::readTextPropertyList(u"k = \""_s + source + u"\";"_s);
+            QVERIFY2(value.ok(), qPrintable(source));
+            QCOMPARE(value->dictionary().string(u"k"_s), expected);
+        }
+    }
+    const qm::Result<PlistValue> unterminated = qm::readTextPropertyList(u"k = \"0123456789\\\"abcdef;"_s);
+    QVERIFY(!unterminated.ok());
+    QCOMPARE(unterminated.failure().column, 5);
+}
+
+void PlistTextReaderTest::blockCommentsOfEveryLength()
+{
+    for (int stars = 1; stars < 20; ++stars) {
+        for (int text = 0; text < 20; text += 3) {
+            const QString comment = u"/*"_s + QString(text, u'c') + QString(stars, u'*') + u"/"_s;
+            const qm::Result<PlistValue> value = qm::readTextPropertyList(comment + u"\n\"a\" = \"b\";"_s + comment);
+            QVERIFY2(value.ok(), qPrintable(comment));
+            QCOMPARE(value->dictionary().string(u"a"_s), u"b"_s);
+        }
+    }
+    // Unclosed, the comment takes the rest of the file; "*" alone at the end closes nothing.
+    QCOMPARE(qm::readTextPropertyList(u"\"a\" = \"b\"; /* \"c\" = \"d\"; *"_s)->dictionary().keys(), QStringList{u"a"_s});
+}
+
+void PlistTextReaderTest::largeStringsFile()
+{
+    // Past the size where the map's index is probed ahead, with repeated keys and escapes.
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += u"/* item %1 */\n\"k%2\" = \"v\\t%1\";\n"_s.arg(i).arg(i % 15000);
+    const qm::Result<PlistValue> value = qm::readTextPropertyList(text);
+    QVERIFY(value.ok());
+    const PlistDictionary &dictionary = value->dictionary();
+    QCOMPARE(dictionary.size(), 15000);
+    QCOMPARE(dictionary.at(14999).first, u"k14999"_s);
+    QCOMPARE(dictionary.string(u"k0"_s), u"v\t15000"_s);
+    QCOMPARE(dictionary.string(u"k4999"_s), u"v\t19999"_s);
+    QCOMPARE(dictionary.string(u"k5000"_s), u"v\t5000"_s);
 }
 
 void PlistTextReaderTest::deepNestingIsRefused()

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,10 @@ private slots:
     void fails();
     void utf16WithMarkReads();
     void writesThePlatformsBytes();
+    void textIsWrittenAsToUtf8Gives_data();
+    void textIsWrittenAsToUtf8Gives();
+    void keysAreSortedByCodeUnits_data();
+    void keysAreSortedByCodeUnits();
     void reals_data();
     void reals();
     void dataLineWidths();
@@ -163,6 +168,66 @@ void PlistXmlTest::writesThePlatformsBytes()
                                 "\t<key>list</key>\n\t<array>\n\t\t<string>a</string>\n\t\t<array/>\n\t</array>\n"
                                 "</dict>\n</plist>\n";
     QCOMPARE(qm::xmlPropertyListData(PlistValue(root)), expected);
+}
+
+void PlistXmlTest::textIsWrittenAsToUtf8Gives_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString pair = u"\U0001F600"_s;
+    QTest::newRow("ASCII with every escape") << u"a & b < c > d \"e\" 'f'"_s;
+    QTest::newRow("two and three bytes") << u"é ü € \uFFFF"_s;
+    QTest::newRow("pair") << pair;
+    QTest::newRow("lone high surrogate") << u"a"_s + QChar(0xD83D) + u"b"_s;
+    QTest::newRow("lone low surrogate") << u"a"_s + QChar(0xDE00) + u"b"_s;
+    QTest::newRow("high surrogate last") << u"a"_s + QChar(0xD83D);
+    QTest::newRow("low before high") << QString(QChar(0xDE00)) + QChar(0xD83D);
+    // The writer works in pieces of 4096 units: a pair, an escape and a lone half at the seams.
+    QTest::newRow("pair across a piece") << QString(4095, u'x') + pair + u"&"_s;
+    QTest::newRow("lone half ends a piece") << QString(4095, u'x') + QChar(0xD83D) + u"y"_s;
+    QTest::newRow("escapes over several pieces") << QString(9000, u'&') + QString(9000, u'ä');
+}
+
+void PlistXmlTest::textIsWrittenAsToUtf8Gives()
+{
+    QFETCH(QString, text);
+    QByteArray escaped = text.toUtf8();
+    escaped.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                "<plist version=\"1.0\">\n<string>"
+                                + escaped + "</string>\n</plist>\n";
+    QCOMPARE(qm::xmlPropertyListData(PlistValue(text)), expected);
+}
+
+void PlistXmlTest::keysAreSortedByCodeUnits_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("code units, not code points")
+        << QStringList{u"b"_s, u"a"_s, QString(), u"\uFFFF"_s, u"\U0001F600"_s, u"ab"_s, QString(QChar(0)), u"B"_s, u"é"_s};
+    QTest::newRow("prefixes") << QStringList{u"Key 10"_s, u"Key 9"_s, u"Key 100"_s, u"Key 1"_s, u"Key "_s, u"Key"_s};
+    QTest::newRow("same beyond eight units after the shared part")
+        << QStringList{u"pre.12345678b"_s, u"pre.12345678a"_s, u"pre.12345678"_s, u"pre.1234567"_s, u"pre.12345678"_s + QChar(0)};
+    QTest::newRow("code units decide past the eighth unit")
+        << QStringList{u"x"_s, u"a1234567\U0001F600"_s, u"a1234567\uFFFF"_s, u"a1234567\uFFFFz"_s, u"a1234567"_s};
+    QStringList many;
+    for (int i = 0; i < 5000; ++i)
+        many.append(u"Menu.item.%1.title"_s.arg((i * 7919) % 5000));
+    QTest::newRow("many with a long shared prefix") << many;
+}
+
+void PlistXmlTest::keysAreSortedByCodeUnits()
+{
+    QFETCH(QStringList, keys);
+    PlistDictionary dictionary;
+    for (const QString &key : keys)
+        dictionary.insert(key, PlistValue(true));
+    QStringList expected = dictionary.keys();
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+        return std::lexicographical_compare(a.utf16(), a.utf16() + a.size(), b.utf16(), b.utf16() + b.size());
+    });
+    const qm::Result<PlistValue> back = qm::readPropertyList(qm::xmlPropertyListData(PlistValue(dictionary)));
+    QVERIFY(back.ok());
+    QCOMPARE(back->dictionary().keys(), expected);
 }
 
 void PlistXmlTest::reals_data()

@@ -21,6 +21,7 @@ private slots:
     void textFormPropertyListFromCorpus();
     void encodings_data();
     void encodings();
+    void utf16ReadsInPlaceOrCopied();
     void rootChecks();
     void failureNamesPathAndPosition();
 };
@@ -136,6 +137,20 @@ void PropertyListTest::encodings()
     QCOMPARE(value.ok(), reads);
     if (reads) {
         QVERIFY(value->isDictionary());
+        QCOMPARE(value->dictionary().string(u"é"_s), u"😀"_s);
+    }
+}
+
+void PropertyListTest::utf16ReadsInPlaceOrCopied()
+{
+    // Little-endian text is read in place when its bytes lie on an even address, else copied.
+    const QString text = u"\"é\" = \"😀\";"_s;
+    const QByteArray marked = "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2) + '\n';
+    for (qsizetype offset : {0, 1}) {
+        const QByteArray buffer = QByteArray(offset, ' ') + marked;
+        const QByteArray bytes = QByteArray::fromRawData(buffer.constData() + offset, marked.size());
+        const qm::Result<PlistValue> value = qm::readPropertyList(bytes);
+        QVERIFY(value.ok());
         QCOMPARE(value->dictionary().string(u"é"_s), u"😀"_s);
     }
 }

@@ -1,0 +1,184 @@
+#include "app/cli/projectflows.h"
+
+#include "app/cli/checkcommand.h"
+#include "app/cli/cliformatenvironment.h"
+#include "document/addfiles.h"
+#include "document/bundletypes.h"
+#include "document/exportcheck.h"
+#include "document/exporter.h"
+#include "document/mydocument.h"
+#include "document/userinterface.h"
+#include "engine/locfile.h"
+#include "platform/userdefaults.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace qmcli {
+
+namespace {
+
+// The export's words: FILE, --to PATH, --all, --file NAME (repeatable), --yes, --force.
+struct ExportArguments {
+    QString project;
+    QString to;
+    QStringList names;
+    bool all = false;
+    bool yes = false;
+    bool force = false; // export translations that would break the localized program
+};
+
+std::optional<ExportArguments> parseExportArguments(const QStringList &words, QString &problem)
+{
+    ExportArguments parsed;
+    QStringList positional;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words.at(i);
+        if (word == u"--to" || word == u"--file") {
+            if (i + 1 >= words.size()) {
+                problem = word + u" needs a value"_s;
+                return std::nullopt;
+            }
+            if (word == u"--to")
+                parsed.to = words.at(++i);
+            else
+                parsed.names.append(words.at(++i));
+        } else if (word == u"--all") {
+            parsed.all = true;
+        } else if (word == u"--yes") {
+            parsed.yes = true;
+        } else if (word == u"--force") {
+            parsed.force = true;
+        } else if (word.startsWith(u"--")) {
+            problem = u"unknown option "_s + word;
+            return std::nullopt;
+        } else {
+            positional.append(word);
+        }
+    }
+    if (positional.size() != 1 || parsed.to.isEmpty()) {
+        problem = positional.size() != 1 ? u"give one project file"_s : u"give --to"_s;
+        return std::nullopt;
+    }
+    if (parsed.all && !parsed.names.isEmpty()) {
+        problem = u"give --all or --file, not both"_s;
+        return std::nullopt;
+    }
+    parsed.project = positional.front();
+    return parsed;
+}
+
+// The files named on the command line (by file name or by path), in the project's order.
+std::optional<QList<const qm::LocFile *>> filesToExport(const qm::MyDocument &document, const QStringList &names,
+                                                        QString &problem)
+{
+    QList<const qm::LocFile *> files;
+    for (const std::unique_ptr<qm::LocFile> &file : document.files()) {
+        if (names.isEmpty() || names.contains(file->fileName()) || names.contains(file->path()))
+            files.append(file.get());
+    }
+    for (const QString &name : names) {
+        const bool found = std::any_of(files.cbegin(), files.cend(), [&name](const qm::LocFile *file) {
+            return file->fileName() == name || file->path() == name;
+        });
+        if (!found) {
+            problem = name + u": no such file in the project"_s;
+            return std::nullopt;
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+std::optional<QList<SourceToAdd>> sourcesToAdd(qm::MyDocument &document, const QString &source,
+                                               const QString &previous, QString &problem)
+{
+    // The project outlives the working folder.
+    const QString full = QFileInfo(source).absoluteFilePath();
+    const QStringList bundleTypes = qm::bundleTypesResource();
+    if (QFileInfo(source).isDir() && bundleTypes.contains(QFileInfo(source).suffix())) {
+        qm::ScriptedUserInterface nobody;
+        qm::FileAdder adder(document, nobody, bundleTypes);
+        const qm::Word previousBundle = previous.isEmpty() ? std::nullopt : qm::Word(QFileInfo(previous).absoluteFilePath());
+        if (!adder.baseFolderOfBundle(full)) {
+            problem = source + u": the bundle has no folder of the base language in Contents/Resources"_s;
+            return std::nullopt;
+        }
+        QList<SourceToAdd> sources;
+        for (const auto &[path, previousPath] : adder.bundleSources(full, previousBundle))
+            sources.append({path, qm::wordText(previousPath)});
+        return sources;
+    }
+    if (!QFileInfo(source).isFile()) {
+        problem = source + u": neither a file nor an application bundle"_s;
+        return std::nullopt;
+    }
+    return QList<SourceToAdd>{{full, previousVersionFor(full, previous)}};
+}
+
+int runProjectExport(CommandContext &context, const QString &usage)
+{
+    QString problem;
+    const std::optional<ExportArguments> arguments = parseExportArguments(context.arguments, problem);
+    if (!arguments) {
+        context.err << "quillmere-cli project: " << problem << '\n' << "usage: quillmere-cli project " << usage << '\n';
+        return 2;
+    }
+    qm::MyDocument document(qm::UserDefaults::standardUserDefaults());
+    document.setFormatEnvironment(formatEnvironmentFromDefaults());
+    if (const qm::Status read = document.readFromFile(arguments->project); !read) {
+        context.err << "quillmere-cli project: " << read.failure().describe() << '\n';
+        return 1;
+    }
+    const std::optional<QList<const qm::LocFile *>> files = filesToExport(document, arguments->names, problem);
+    if (!files) {
+        context.err << "quillmere-cli project: " << problem << '\n';
+        return 1;
+    }
+    if (files->isEmpty()) {
+        context.err << "quillmere-cli project: the project has no files; nothing was written\n";
+        return 1;
+    }
+    const QString to = QFileInfo(arguments->to).absoluteFilePath();
+    if (!QFileInfo(to).isDir()) {
+        context.err << "quillmere-cli project: " << arguments->to << ": not a folder or bundle\n";
+        return 1;
+    }
+    // A release build must not ship translations that crash the program: refuse unless forced.
+    if (!arguments->force && printProblems(*files, context.err) > 0) {
+        context.err << "quillmere-cli project: the files hold translations with errors; nothing was written. "
+                       "Give --force to export them anyway.\n";
+        return 1;
+    }
+    // The questions are answered in the order the export asks them: errors in the translations
+    // (only when forced), the folder panel, then the warning over an existing language folder.
+    qm::ScriptedUserInterface script;
+    if (qm::entriesWithErrors(*files) > 0)
+        script.answerAlert(qm::AlertRequest::AlternateReturn); // "Export Anyway"
+    script.answerOpenPanel(to);
+    script.answerAlert(arguments->yes ? qm::AlertRequest::DefaultReturn : qm::AlertRequest::AlternateReturn);
+    qm::Exporter exporter(document, script);
+    const qm::ExportReport report = exporter.makeLocalizedFiles(*files);
+    if (!report.folder) {
+        const QList<qm::AlertRequest> warnings = script.alerts();
+        context.err << "quillmere-cli project: "
+                    << (warnings.isEmpty() ? u"nothing was written"_s : warnings.first().message) << '\n'
+                    << "Nothing was written; give --yes to write into that folder.\n";
+        return 1;
+    }
+    context.out << "Exported " << report.written << " of " << files->size() << " files into " << *report.folder << '\n';
+    for (const qm::Failure &failure : report.failures)
+        context.err << "quillmere-cli project: " << failure.describe() << '\n';
+    // Notices (the dictionary set aside) have no second button; the warning was answered by --yes.
+    for (const qm::AlertRequest &alert : script.alerts()) {
+        if (alert.alternateButton.isEmpty())
+            context.err << "quillmere-cli project: " << alert.message << '\n';
+    }
+    if (report.dictionaryWrittenTo)
+        context.out << "Dictionary: " << *report.dictionaryWrittenTo << '\n';
+    return report.failures.isEmpty() ? 0 : 1;
+}
+
+} // namespace qmcli

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/plistvalue.h"
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qm {
+
+// One kept copy of a dictionary file.
+struct DictionaryBackup {
+    QString path;
+    QDateTime time;                     // when the copy was made, just before the file was replaced (UTC)
+    std::optional<qsizetype> pairCount; // none when the copy does not read as a map
+};
+
+// The copies of one dictionary file kept in the "Backups" folder beside it, each made just before a
+// write replaced the file. The last ten per file stay; a copy is named "<name> <UTC time>.<extension>"
+// ("English-French 2024-05-01T13-45-12.345Z.strings"), so that the pair and the time show and names
+// sort by time.
+class DictionaryBackups {
+public:
+    static constexpr int keptCount = 10;
+
+    explicit DictionaryBackups(const QString &dictionaryPath);
+
+    const QString &dictionaryPath() const { return m_path; }
+    QString folderPath() const;
+
+    // Newest first: backup number N (as the command line and the browser count) is at N - 1.
+    QList<DictionaryBackup> backups() const;
+    // Keeps a copy of the file now at the path, unless there is none or it already holds `replacement`,
+    // then lets only the last ten stay. Gives the copy's path, or an empty text when none was needed.
+    Result<QString> backUpBefore(const QByteArray &replacement) const;
+    // Puts backup `number` (1 = the newest) back in place; the file it replaces is kept as a backup too,
+    // so that a restore can itself be undone.
+    Status restore(int number) const;
+
+private:
+    QString backupName(const QDateTime &time) const;
+    std::optional<QDateTime> timeOfBackupName(const QString &name) const;
+    QStringList backupNames() const; // oldest first
+
+    QString m_path;
+    QString m_baseName;
+    QString m_extension;
+};
+
+// Every write that replaces a dictionary file goes through here: a backup of the file there, then the
+// atomic write. When no backup can be made the file is left as it is and the write fails.
+Status writeDictionaryFile(const QString &path, const QByteArray &bytes);
+Status writeDictionaryFile(const QString &path, const PlistDictionary &pairs); // as a strings file
+
+} // namespace qm

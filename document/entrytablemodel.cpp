@@ -1,0 +1,237 @@
+#include "document/entrytablemodel.h"
+
+#include "engine/localizedstrings.h"
+#include "engine/locentry.h"
+#include "engine/locfile.h"
+
+#include <QColor>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+QVariant wordValue(const Word &word)
+{
+    return word ? QVariant(*word) : QVariant(QString());
+}
+
+} // namespace
+
+EntryTableModel::EntryTableModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_entryObservation = NotificationCenter::defaultCenter().addObserver(
+        LocEntry::hasModifiedNotification(), nullptr,
+        [this](const Notification &notification) { entryChanged(dynamic_cast<const LocEntry *>(notification.object)); });
+}
+
+EntryTableModel::~EntryTableModel() = default;
+
+void EntryTableModel::setFile(LocFile *file)
+{
+    if (file == m_file && (file || m_entries.isEmpty()))
+        return;
+    disconnect(m_entriesConnection);
+    disconnect(m_destroyedConnection);
+    beginResetModel();
+    m_file = file;
+    m_entries = file ? file->entries() : QList<LocEntry *>();
+    m_problems.reset(file);
+    m_rowsValid = false;
+    m_rows.clear();
+    endResetModel();
+    if (file) {
+        m_entriesConnection = connect(file, &LocFile::entriesChanged, this, &EntryTableModel::takeEntries);
+        m_destroyedConnection = connect(file, &QObject::destroyed, this, &EntryTableModel::fileGone);
+    }
+}
+
+// Only pointers are compared here: entries that left the file may be gone already.
+void EntryTableModel::takeEntries()
+{
+    const QList<LocEntry *> &next = m_file->entries();
+    m_rowsValid = false;
+    m_rows.clear();
+    // The problems stay: the same file's entries are checked again only where their texts changed,
+    // so a search does not recheck every entry of the file.
+    if (next.size() == m_entries.size() - 1) {
+        qsizetype at = 0;
+        while (at < next.size() && next.at(at) == m_entries.at(at))
+            ++at;
+        if (std::equal(next.cbegin() + at, next.cend(), m_entries.cbegin() + at + 1)) {
+            beginRemoveRows({}, int(at), int(at));
+            m_entries = next;
+            endRemoveRows();
+            return;
+        }
+    }
+    beginResetModel();
+    m_entries = next;
+    endResetModel();
+}
+
+void EntryTableModel::fileGone()
+{
+    beginResetModel();
+    m_entries.clear();
+    m_problems.reset(nullptr);
+    m_rows.clear();
+    m_rowsValid = false;
+    endResetModel();
+}
+
+LocEntry *EntryTableModel::entryAt(int row) const
+{
+    return row >= 0 && row < m_entries.size() ? m_entries.at(row) : nullptr;
+}
+
+int EntryTableModel::rowOfEntry(const LocEntry *entry) const
+{
+    if (!entry || m_entries.isEmpty())
+        return -1;
+    if (!m_rowsValid) {
+        m_rows.clear();
+        m_rows.reserve(m_entries.size());
+        for (qsizetype row = 0; row < m_entries.size(); ++row)
+            m_rows.insert(m_entries.at(row), int(row));
+        m_rowsValid = true;
+    }
+    return m_rows.value(entry, -1);
+}
+
+void EntryTableModel::entryChanged(const LocEntry *entry)
+{
+    m_problems.noteChanged(entry);
+    const int row = rowOfEntry(entry);
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+int EntryTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+int EntryTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant EntryTableModel::data(const QModelIndex &index, int role) const
+{
+    const LocEntry *entry = entryAt(index.row());
+    if (!entry || index.column() < 0 || index.column() >= ColumnCount)
+        return {};
+    if (index.column() == TranslationColumn && (role == Qt::DecorationRole || role == Qt::ToolTipRole)) {
+        const QVariant found = problemData(entry, role);
+        if (found.isValid())
+            return found;
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case KeyColumn:
+            return wordValue(entry->keyWord());
+        case BaseWordColumn:
+            return wordValue(entry->baseWord());
+        case TranslationColumn:
+            return wordValue(entry->localizedWord());
+        default:
+            return {};
+        }
+    case Qt::CheckStateRole:
+        if (index.column() == DoneColumn)
+            return entry->isDone() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::ForegroundRole:
+        return entry->color() == StatusColor::Red ? QColor(Qt::red) : QColor(Qt::black);
+    case EntryRole:
+        return QVariant::fromValue(const_cast<LocEntry *>(entry));
+    case DoneRole:
+        return entry->isDone();
+    case ProblemRole:
+        return int(problemLevel(problemsOf(entry)));
+    default:
+        return {};
+    }
+}
+
+EntryTableModel::ProblemLevel EntryTableModel::problemLevel(const QList<TranslationProblem> &problems)
+{
+    if (problems.isEmpty())
+        return ProblemLevel::None;
+    return holdsError(problems) ? ProblemLevel::Error : ProblemLevel::Warning;
+}
+
+void EntryTableModel::setProblemIcons(const QIcon &warning, const QIcon &error)
+{
+    m_warningIcon = warning;
+    m_errorIcon = error;
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0, TranslationColumn), index(rowCount() - 1, TranslationColumn), {Qt::DecorationRole});
+}
+
+// Invalid for an entry without problems: the cell shows its text as usual.
+QVariant EntryTableModel::problemData(const LocEntry *entry, int role) const
+{
+    const QList<TranslationProblem> &problems = problemsOf(entry);
+    if (problems.isEmpty())
+        return {};
+    if (role == Qt::ToolTipRole)
+        return problemMessages(problems);
+    const QIcon &icon = holdsError(problems) ? m_errorIcon : m_warningIcon;
+    return icon.isNull() ? QVariant() : QVariant(icon);
+}
+
+bool EntryTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    LocEntry *entry = entryAt(index.row());
+    if (!entry)
+        return false;
+    if (index.column() == DoneColumn && role == Qt::CheckStateRole) {
+        // The entry's notification redraws the row.
+        entry->setCheck(value.toInt() == Qt::Checked);
+        return true;
+    }
+    if (index.column() == TranslationColumn && role == Qt::EditRole) {
+        entry->setLocalizedWord(value.toString());
+        entryChanged(entry);
+        return true;
+    }
+    return false;
+}
+
+Qt::ItemFlags EntryTableModel::flags(const QModelIndex &index) const
+{
+    if (!entryAt(index.row()))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() == DoneColumn)
+        flags |= Qt::ItemIsUserCheckable;
+    if (index.column() == TranslationColumn)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QVariant EntryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case KeyColumn:
+        return localizedString(u"Key"_s);
+    case BaseWordColumn:
+        return localizedString(u"Base Word"_s);
+    case TranslationColumn:
+        return localizedString(u"Translation"_s);
+    case DoneColumn:
+        return localizedString(u"Done"_s);
+    default:
+        return {};
+    }
+}
+
+} // namespace qm

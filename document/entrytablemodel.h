@@ -1,0 +1,77 @@
+#pragma once
+
+#include "document/entryproblemcache.h"
+#include "engine/locfile.h"
+#include "platform/notificationcenter.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+
+namespace qm {
+
+class LocEntry;
+class LocFile;
+
+// The entry table of a document window: the shown entries of one file (key, base word, translation,
+// done). It keeps the file's list as it was last announced, so that rows and the list always agree;
+// a new list resets the model, one entry leaving it removes one row, one changed entry one row.
+// An entry whose translation would break the localized program, or looks like a slip, carries a
+// symbol and the messages as the translation's tool tip.
+class EntryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { KeyColumn, BaseWordColumn, TranslationColumn, DoneColumn, ColumnCount };
+    enum Role {
+        EntryRole = Qt::UserRole + 1, // the LocEntry pointer
+        DoneRole,                     // the done mark as a boolean
+        ProblemRole,                  // ProblemLevel as an int
+    };
+    enum class ProblemLevel { None, Warning, Error };
+
+    explicit EntryTableModel(QObject *parent = nullptr);
+    ~EntryTableModel() override;
+
+    LocFile *file() const { return m_file; }
+    // None shows no rows.
+    void setFile(LocFile *file);
+
+    LocEntry *entryAt(int row) const;
+    // The row of a shown entry, or -1.
+    int rowOfEntry(const LocEntry *entry) const;
+    // The entry's text changed: its row is drawn again.
+    void entryChanged(const LocEntry *entry);
+    // The translation's problems as they are now; checked again only after its texts change.
+    const QList<TranslationProblem> &problemsOf(const LocEntry *entry) const { return m_problems.problemsOf(entry); }
+    static ProblemLevel problemLevel(const QList<TranslationProblem> &problems);
+    // The symbols the view's style draws for the two levels.
+    void setProblemIcons(const QIcon &warning, const QIcon &error);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void takeEntries();
+    void fileGone();
+
+    QVariant problemData(const LocEntry *entry, int role) const;
+
+    QPointer<LocFile> m_file;
+    EntryProblemCache m_problems;
+    QIcon m_warningIcon;
+    QIcon m_errorIcon;
+    QList<LocEntry *> m_entries;
+    mutable QHash<const LocEntry *, int> m_rows; // built on the first look-up after a change
+    mutable bool m_rowsValid = false;
+    QMetaObject::Connection m_entriesConnection;
+    QMetaObject::Connection m_destroyedConnection;
+    NotificationCenter::Observation m_entryObservation;
+};
+
+} // namespace qm

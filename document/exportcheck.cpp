@@ -1,0 +1,44 @@
+#include "document/exportcheck.h"
+
+#include "document/userinterface.h"
+#include "engine/localizedstrings.h"
+#include "engine/locfile.h"
+#include "engine/translationcheck.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+qsizetype entriesWithErrors(const QList<const LocFile *> &files)
+{
+    qsizetype count = 0;
+    for (const LocFile *file : files) {
+        QSet<const LocEntry *> entries;
+        for (const EntryProblem &found : checkEntries(file->allEntries())) {
+            if (found.problem.isError())
+                entries.insert(found.entry);
+        }
+        count += entries.size();
+    }
+    return count;
+}
+
+bool shouldExportDespiteErrors(const QList<const LocFile *> &files, UserInterface &userInterface)
+{
+    const qsizetype errors = entriesWithErrors(files);
+    if (errors == 0)
+        return true;
+    AlertRequest question;
+    question.title = localizedString(u"Some translations would break the localized application"_s);
+    question.message = localizedString(u"%@ translations do not match the format specifiers of their base text. "
+                                       "The localized application may crash or show wrong text where it uses them."_s)
+                           .replace(u"%@"_s, QString::number(errors));
+    question.defaultButton = localizedString(u"Review"_s);
+    question.alternateButton = localizedString(u"Export Anyway"_s);
+    question.sheet = true;
+    return userInterface.runAlert(question) == AlertRequest::AlternateReturn;
+}
+
+} // namespace qm

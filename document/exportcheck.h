@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+
+namespace qm {
+
+class LocFile;
+class UserInterface;
+
+// The question before an export: when the files hold translations that would break the localized
+// program, the user is asked once whether to review them (the default button) or export anyway.
+// True when the export goes on: no errors, or "Export Anyway".
+bool shouldExportDespiteErrors(const QList<const LocFile *> &files, UserInterface &userInterface);
+
+// The number of entries with an error among the files.
+qsizetype entriesWithErrors(const QList<const LocFile *> &files);
+
+} // namespace qm

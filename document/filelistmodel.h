@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+namespace qm {
+
+class ArrayController;
+class LocFile;
+
+// The file list of a document window (the drawer): the arranged files of the window's file list
+// controller, each with its name and kind icon, its count of done entries and its colour. A new
+// arrangement resets the model; a file whose entries or colour change redraws its row.
+class FileListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { NameColumn, StatusColumn, ColumnCount };
+    enum Role {
+        FileRole = Qt::UserRole + 1, // the LocFile pointer
+        PathRole,
+        StatusRole,   // "done/all"
+        ColorRole,    // "red" or "black"
+        IconNameRole, // the resource of the kind's icon
+    };
+
+    explicit FileListModel(ArrayController &controller, QObject *parent = nullptr);
+
+    LocFile *fileAt(int row) const;
+    // The resource of the icon of a path's kind, from its extension.
+    static QString iconNameForPath(const QString &path);
+    // Every row drawn again, as after "LocEntryHasModified".
+    void reloadData();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void takeArrangedObjects();
+    void fileChanged(LocFile *file);
+
+    ArrayController &m_controller;
+    QList<LocFile *> m_files;
+    std::unique_ptr<QObject> m_fileConnections;
+};
+
+} // namespace qm

@@ -1,0 +1,86 @@
+#include "document/pretranslate.h"
+
+#include "dictionary/suggestionindex.h"
+#include "document/mydocument.h"
+#include "engine/locentry.h"
+#include "engine/locfile.h"
+#include "platform/propertylist.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+bool hasNoTranslation(const LocEntry &entry)
+{
+    const Word base = entry.baseWord();
+    const Word translation = entry.localizedWord();
+    return !entry.isDone() && wordLength(base) > 0 && (wordLength(translation) == 0 || wordsEqual(translation, base));
+}
+
+} // namespace
+
+QString PretranslationSummary::text() const
+{
+    QStringList bands;
+    for (const auto &[band, count] : filledByBand) {
+        const QString scores = band == 100 ? u"100"_s : QString::number(band) + u'-' + QString::number(band + 4);
+        bands << scores + u": "_s + QString::number(count);
+    }
+    QString summary = u"Filled %1 of %2 entries without a translation"_s.arg(filled).arg(untranslated);
+    if (!bands.isEmpty())
+        summary += u" ("_s + bands.join(u", "_s) + u')';
+    return summary + u'.';
+}
+
+PretranslationSummary pretranslateFiles(const std::vector<std::unique_ptr<LocFile>> &files,
+                                        const SuggestionIndex &index, int minimumScore)
+{
+    PretranslationSummary summary;
+    // Interface files repeat their texts ("OK", "Cancel"): each is looked up once.
+    QHash<QString, std::vector<Suggestion>> found;
+    for (const std::unique_ptr<LocFile> &file : files) {
+        for (LocEntry *entry : file->allEntries()) {
+            if (!hasNoTranslation(*entry))
+                continue;
+            ++summary.untranslated;
+            const QString text = wordText(entry->baseText());
+            auto cached = found.find(text);
+            if (cached == found.end())
+                cached = found.insert(text, index.suggestionsFor(text, 1, minimumScore));
+            if (cached->empty())
+                continue;
+            const Suggestion &best = cached->front();
+            const QString translation = wordText(best.entry->value());
+            if (wordsEqual(entry->localizedText(), translation))
+                continue; // already what the dictionary says: nothing to review
+            entry->setLocalizedText(translation);
+            entry->setCheck(false);
+            ++summary.filled;
+            ++summary.filledByBand[PretranslationSummary::bandOf(best.score)];
+        }
+    }
+    return summary;
+}
+
+Result<PretranslationSummary> pretranslate(MyDocument &document, int minimumScore)
+{
+    const Word path = document.dictionaryPath();
+    if (!path)
+        return failure(Failure::Kind::NotFound, u"the language pair has no dictionary"_s);
+    const Result<PlistValue> read = readPropertyListFile(*path);
+    if (!read)
+        return read.failure();
+    if (!read->isDictionary())
+        return failure(Failure::Kind::Malformed, u"not a dictionary of texts"_s, *path);
+    const SuggestionIndex index(dictEntriesOfMap(read->dictionary()));
+    const PretranslationSummary summary = pretranslateFiles(document.files(), index, minimumScore);
+    if (summary.filled > 0)
+        document.update();
+    return summary;
+}
+
+} // namespace qm

@@ -1,0 +1,536 @@
+#include "interface/documentwindow.h"
+
+#include "dictionary/dictcontroller.h"
+#include "document/languagetable.h"
+#include "document/mydocument.h"
+#include "document/windowactions.h"
+#include "engine/localizedstrings.h"
+#include "engine/locfile.h"
+#include "interface/documenttoolbar.h"
+#include "interface/dictionarypanel.h"
+#include "interface/entrypanel.h"
+#include "interface/locfiletableview.h"
+#include "interface/pretranslateaction.h"
+#include "interface/selectionbinding.h"
+#include "interface/spellchecker.h"
+#include "interface/texthelpers.h"
+#include "interface/suggestionpanel.h"
+#include "interface/toolbarcustomizedialog.h"
+#include "interface/translationcheckview.h"
+#include "interface/translationcompleter.h"
+#include "interface/windowresource.h"
+#include "platform/userdefaults.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+const QString kWindowFrameKey = u"NSWindow Frame MainWindow"_s;
+constexpr int kSearchDelayMs = 150;
+
+} // namespace
+
+DocumentWindow::DocumentWindow(std::unique_ptr<MyDocument> document, const QString &filePath, UserDefaults &defaults,
+                               UserInterface &dialogs, const QStringList &bundleFileTypes, QObject *parent)
+    : QObject(parent)
+    , m_document(std::move(document))
+    , m_filePath(filePath)
+    , m_defaults(defaults)
+    , m_dialogs(dialogs)
+    , m_actions(std::make_unique<WindowActions>(*m_document, *this, defaults, bundleFileTypes))
+    , m_fileListModel(m_filesController)
+{
+    m_filesController.setDocument(m_actions.get());
+    if (!m_filePath.isEmpty())
+        m_guard.remember(m_filePath);
+    m_actions->setDictionaryBrowserRequest(
+        [this](const QString &base, const QString &target) { emit dictionaryBrowserRequested(base, target); });
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(kSearchDelayMs);
+    connect(&m_searchTimer, &QTimer::timeout, this, [this] { m_actions->search(m_searchField->text()); });
+    windowControllerDidLoadNib();
+}
+
+DocumentWindow::~DocumentWindow()
+{
+    // The views go before the models they show, and nothing of this object hears of their end.
+    if (QMainWindow *window = m_window.data()) {
+        window->removeEventFilter(this);
+        window->disconnect(this);
+        m_window.clear();
+        delete window;
+    }
+}
+
+void DocumentWindow::windowControllerDidLoadNib()
+{
+    QWidget *loaded = loadWindowResource(u"MainWindow"_s);
+    m_window = qobject_cast<QMainWindow *>(loaded);
+    if (!m_window) {
+        delete loaded;
+        m_window = new QMainWindow;
+    }
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->installEventFilter(this);
+    m_window->setAcceptDrops(true);
+    const QByteArray frame = m_defaults.value(kWindowFrameKey).toByteArray();
+    if (!frame.isEmpty())
+        m_window->restoreGeometry(frame);
+    findOutlets();
+    setLanguageNameForPopupButtons({&m_languageFromPp, &m_languageToPp});
+    m_document->setContinuousSpellCheckingEnabled(m_defaults.boolForKey(u"ContinuousSpellCheckingEnabled"_s));
+    if (m_document->locLangFrom())
+        m_languageFromPp.ppSelectItemWithTag(int(*m_document->locLangFrom()));
+    if (m_document->locLangTo())
+        m_languageToPp.ppSelectItemWithTag(int(*m_document->locLangTo()));
+    bindTitleAndLanguages();
+
+    auto *toolBar = new QToolBar(m_window);
+    m_window->addToolBar(Qt::TopToolBarArea, toolBar);
+    m_toolbar = std::make_unique<DocumentToolbar>(toolBar, *m_actions, m_languageFromPp, m_languageToPp, m_defaults);
+    connect(m_toolbar.get(), &DocumentToolbar::customizeRequested, this, &DocumentWindow::customizeToolbar);
+    connect(m_actions.get(), &WindowActions::drawerToggleRequested, this, [this] {
+        if (m_drawer)
+            m_drawer->setVisible(!m_drawer->isVisible());
+    });
+
+    if (m_fileTable) {
+        m_fileTable->setModel(&m_fileListModel);
+        m_fileTable->setController(&m_filesController);
+        m_fileTable->horizontalHeader()->setSectionResizeMode(FileListModel::NameColumn, QHeaderView::Stretch);
+        m_fileTable->horizontalHeader()->setSectionResizeMode(FileListModel::StatusColumn, QHeaderView::ResizeToContents);
+        new SelectionBinding(m_fileTable, &m_filesController, this);
+    }
+    connect(m_actions.get(), &WindowActions::fileTableReloadRequested, &m_fileListModel, &FileListModel::reloadData);
+    if (m_entryTable && m_basewordField && m_entryField) {
+        m_entryPanel = std::make_unique<EntryPanel>(m_entryTable, m_basewordField, m_entryField, m_actions->entryArrayController());
+        connect(m_entryPanel.get(), &EntryPanel::translationEdited, this, [this](const QString &text) {
+            m_document->update();
+            m_dictionaryPanel->lookupDictionaryWithText(text);
+        });
+    }
+    connect(&m_filesController, &ArrayController::selectionChanged, this, &DocumentWindow::showSelectedFile);
+    connect(&m_filesController, &ArrayController::arrangedObjectsChanged, this, &DocumentWindow::showSelectedFile);
+    connect(m_document.get(), &MyDocument::filesChanged, this, &DocumentWindow::refreshActions);
+    connect(m_document.get(), &MyDocument::editedChanged, this, &DocumentWindow::updateWindowTitle);
+    connect(m_document.get(), &MyDocument::loadingFilesChanged, this, &DocumentWindow::showLoadingFiles);
+
+    bindMenuActions();
+    bindSpellChecking();
+    bindSwitches();
+    bindDictionaryPanel();
+    // Parented to the window, so that they end with the views, before the panels they use.
+    if (m_entryPanel) {
+        new TranslationCheckView(m_window, *m_entryPanel, m_entryField, *m_actions, m_window);
+        new SuggestionPanel(m_window, m_dictionaryPanel, *m_entryPanel, m_entryField, m_actions->entryArrayController(), m_window);
+    }
+    new PretranslateAction(m_window, *m_document, *this, m_window);
+    m_document->setDictController(m_dictionaryPanel->controller());
+    m_document->resetDictionaryPath();
+    showSelectedFile();
+    refreshActions();
+    updateWindowTitle();
+}
+
+void DocumentWindow::findOutlets()
+{
+    m_fileTable = m_window->findChild<LocFileTableView *>(u"fileTable"_s);
+    m_entryTable = m_window->findChild<QTableView *>(u"entryTable"_s);
+    m_titleField = m_window->findChild<QLineEdit *>(u"titleField"_s);
+    m_basewordField = m_window->findChild<QLineEdit *>(u"basewordField"_s);
+    m_entryField = m_window->findChild<QTextEdit *>(u"entryField"_s);
+    m_searchField = m_window->findChild<QLineEdit *>(u"searchField"_s);
+    m_drawer = m_window->findChild<QDockWidget *>(u"drawer"_s);
+    m_progress = new QProgressBar(m_window);
+    m_progress->setObjectName(u"loadingIndicator"_s);
+    m_progress->setRange(0, 0);
+    m_progress->setMaximumWidth(120);
+    m_progress->hide();
+    m_window->statusBar()->addPermanentWidget(m_progress);
+}
+
+void DocumentWindow::bindTitleAndLanguages()
+{
+    if (m_titleField) {
+        m_titleField->setText(m_document->title());
+        connect(m_titleField, &QLineEdit::textEdited, this, [this](const QString &text) { m_document->setValueForKey(u"title", text); });
+        connect(m_document.get(), &MyDocument::titleChanged, this, [this] {
+            if (m_titleField->text() != m_document->title())
+                m_titleField->setText(m_document->title());
+        });
+    }
+    // The pop-up stores its tag in the document before the action runs, as its binding does.
+    connect(&m_languageFromPp, &PopUpButton::selectionChanged, this, [this] {
+        if (const std::optional<int> tag = m_languageFromPp.selectedTag()) {
+            m_document->setValueForKey(u"locLangFrom", *tag);
+            m_actions->changeOriginalLanguage();
+        }
+    });
+    connect(&m_languageToPp, &PopUpButton::selectionChanged, this, [this] {
+        if (const std::optional<int> tag = m_languageToPp.selectedTag()) {
+            m_document->setValueForKey(u"locLangTo", *tag);
+            m_actions->changeTargetLanguage();
+        }
+    });
+}
+
+void DocumentWindow::bindMenuActions()
+{
+    const std::initializer_list<std::pair<const char16_t *, std::function<void()>>> handlers = {
+        {u"actionNew", [this] { emit newDocumentRequested(); }},
+        {u"actionOpen", [this] { emit openDocumentRequested(); }},
+        {u"actionClose", [this] { close(); }},
+        {u"actionSave", [this] { save(); }},
+        {u"actionSaveAs", [this] { saveAs(); }},
+        {u"actionRevert", [this] { revertDocumentToSaved(); }},
+        {u"actionAddFile", [this] { m_actions->addNewFile(); }},
+        {u"actionExport", [this] { m_actions->makeLocalizedFilesAction(); }},
+        {u"actionExportAll", [this] { m_actions->makeAllLocalizedFilesAction(); }},
+        {u"actionDeleteFile", [this] { m_actions->deleteCurrentFile(); }},
+        {u"actionPreferences", [this] { emit preferencesRequested(); }},
+        {u"actionQuit", [this] { emit quitRequested(); }},
+        {u"actionNextEntry", [this] { m_actions->nextEntry(); }},
+        {u"actionPreviousEntry", [this] { m_actions->previousEntry(); }},
+        {u"actionCheckLocalized", [this] { m_actions->checkLocalized(); }},
+        {u"actionFind",
+         [this] {
+             m_searchField->setFocus(Qt::ShortcutFocusReason);
+             m_searchField->selectAll();
+         }},
+        {u"actionToggleFiles", [this] { m_actions->performToolbarAction(ToolbarItem::Action::ToggleDrawer); }},
+        {u"actionToggleDictionary",
+         [this] {
+             if (auto *panel = m_window->findChild<QDockWidget *>(u"dictionaryDrawer"_s))
+                 panel->setVisible(!panel->isVisible());
+         }},
+        {u"actionCustomizeToolbar", [this] { customizeToolbar(); }},
+        {u"actionShowDictionaryBrowser", [this] { m_actions->showDictionaryBrowser(); }},
+    };
+    for (const auto &[name, handler] : handlers) {
+        if (QAction *found = action(QString::fromUtf16(name)))
+            connect(found, &QAction::triggered, this, handler);
+    }
+    if (auto *recent = m_window->findChild<QMenu *>(u"menuOpenRecent"_s)) {
+        connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+            recent->clear();
+            for (const QString &path : m_defaults.value(u"NSRecentDocuments"_s).toStringList())
+                recent->addAction(QFileInfo(path).fileName(), this, [this, path] { emit openPathRequested(path); });
+            recent->setEnabled(true);
+        });
+    }
+    if (m_searchField) {
+        connect(m_searchField, &QLineEdit::textChanged, &m_searchTimer, qOverload<>(&QTimer::start));
+        connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
+            m_searchTimer.stop();
+            m_actions->search(m_searchField->text());
+        });
+    }
+}
+
+void DocumentWindow::bindSwitches()
+{
+    const std::pair<QString, QString> switches[] = {{u"actionIgnoreEmptyWords"_s, u"IgnoreEmptyWords"_s},
+                                                    {u"actionIgnoreLocalizedWords"_s, u"IgnoreLocalizedWords"_s}};
+    for (const std::pair<QString, QString> &binding : switches) {
+        QAction *found = action(binding.first);
+        if (!found)
+            continue;
+        const QString key = binding.second;
+        found->setChecked(m_defaults.boolForKey(key));
+        connect(found, &QAction::toggled, this, [this, key](bool on) { m_defaults.setValue(key, on); });
+        m_defaults.observe(key, found, [this, found, key] { found->setChecked(m_defaults.boolForKey(key)); });
+    }
+    if (QAction *spelling = action(u"actionContinuousSpellChecking"_s)) {
+        spelling->setChecked(m_document->isContinuousSpellCheckingEnabled());
+        connect(spelling, &QAction::toggled, this, [this](bool on) {
+            m_document->setContinuousSpellCheckingEnabled(on);
+            if (m_spellChecking)
+                m_spellChecking->setEnabled(on);
+        });
+    }
+}
+
+// The editor checks the spelling of the target language while typing when the document says so.
+void DocumentWindow::bindSpellChecking()
+{
+    if (!m_entryField)
+        return;
+    m_spellChecking = new SpellCheckHighlighter(m_entryField->document());
+    const auto useTargetLanguage = [this] {
+        m_spellChecking->setChecker(SpellChecker::forLanguage(wordText(m_document->targetLanguageAbbreviation())));
+    };
+    useTargetLanguage();
+    m_spellChecking->setEnabled(m_document->isContinuousSpellCheckingEnabled());
+    connect(m_document.get(), &MyDocument::locLangToChanged, m_spellChecking, useTargetLanguage);
+}
+
+DictController &DocumentWindow::dictController() const
+{
+    return *m_dictionaryPanel->controller();
+}
+
+void DocumentWindow::bindDictionaryPanel()
+{
+    m_dictionaryPanel = new DictionaryPanel;
+    if (auto *dock = m_window->findChild<QDockWidget *>(u"dictionaryDrawer"_s))
+        dock->setWidget(m_dictionaryPanel);
+    else
+        m_dictionaryPanel->setParent(m_window);
+    if (!m_entryPanel)
+        return;
+    connect(m_dictionaryPanel, &DictionaryPanel::translationChosen, this, [this](const QString &value) {
+        TranslationEditor &editor = m_entryPanel->translationEditor();
+        if (!editor.isEditable())
+            return;
+        editor.setAllTextToUndoManager();
+        editor.setString(value);
+    });
+    connect(m_entryField, &QTextEdit::selectionChanged, m_dictionaryPanel, [this] {
+        m_dictionaryPanel->lookupDictionaryWithSelection(selectedString(m_entryField->textCursor()), m_entryField->hasFocus());
+    });
+    connect(m_basewordField, &QLineEdit::selectionChanged, m_dictionaryPanel, [this] {
+        m_dictionaryPanel->lookupDictionaryWithSelection(m_basewordField->selectedText(), m_basewordField->hasFocus());
+    });
+    new TranslationCompleter(m_entryField, [this](const QString &text) { return m_dictionaryPanel->completions(text); });
+}
+
+void DocumentWindow::showSelectedFile()
+{
+    if (!m_entryPanel)
+        return;
+    const QList<LocFile *> selected = m_actions->selectedFiles();
+    m_entryPanel->setFile(selected.size() == 1 ? selected.first() : nullptr);
+}
+
+QAction *DocumentWindow::action(const QString &objectName) const
+{
+    return m_window ? m_window->findChild<QAction *>(objectName) : nullptr;
+}
+
+void DocumentWindow::refreshActions()
+{
+    for (QAction *found : m_window->findChildren<QAction *>()) {
+        const QVariant tag = found->property("tag");
+        if (tag.isValid())
+            found->setEnabled(m_actions->validateMenuItem(tag.toInt()));
+    }
+    if (QAction *revert = action(u"actionRevert"_s))
+        revert->setEnabled(!m_filePath.isEmpty());
+    m_toolbar->validateItems();
+}
+
+QString DocumentWindow::displayName() const
+{
+    if (!m_filePath.isEmpty())
+        return QFileInfo(m_filePath).fileName();
+    return m_untitledName.isEmpty() ? localizedString(u"Untitled"_s) : m_untitledName;
+}
+
+void DocumentWindow::setUntitledName(const QString &name)
+{
+    m_untitledName = name;
+    updateWindowTitle();
+}
+
+void DocumentWindow::updateWindowTitle()
+{
+    m_window->setWindowFilePath(m_filePath);
+    m_window->setWindowTitle(displayName() + u"[*]"_s);
+    m_window->setWindowModified(m_document->isDocumentEdited());
+    if (QAction *revert = action(u"actionRevert"_s))
+        revert->setEnabled(!m_filePath.isEmpty());
+}
+
+void DocumentWindow::showLoadingFiles()
+{
+    m_progress->setVisible(m_document->isLoadingFiles());
+}
+
+void DocumentWindow::show()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void DocumentWindow::focusTranslationEditor(bool selectAll)
+{
+    if (m_entryPanel)
+        m_entryPanel->focusTranslationEditor(selectAll);
+}
+
+std::optional<ProjectFileGuard::SaveOutcome> DocumentWindow::writeTo(const QString &path)
+{
+    const Result<ProjectFileGuard::SaveOutcome> written = m_guard.saveDocument(*m_document, path, *this);
+    if (written)
+        return *written;
+    AlertRequest request;
+    request.title = localizedString(u"The document could not be saved."_s);
+    request.message = written.failure().text;
+    request.defaultButton = localizedString(u"OK"_s);
+    request.sheet = true;
+    m_dialogs.runAlert(request);
+    return std::nullopt;
+}
+
+bool DocumentWindow::save()
+{
+    if (m_filePath.isEmpty())
+        return saveAs();
+    switch (writeTo(m_filePath).value_or(ProjectFileGuard::SaveOutcome::Cancelled)) {
+    case ProjectFileGuard::SaveOutcome::Saved:
+        return true;
+    case ProjectFileGuard::SaveOutcome::SaveAs:
+        return saveAs();
+    case ProjectFileGuard::SaveOutcome::Cancelled:
+        break;
+    }
+    return false;
+}
+
+bool DocumentWindow::saveAs()
+{
+    const QString folder = m_filePath.isEmpty() ? QDir::homePath() : QFileInfo(m_filePath).path();
+    const QString suggested = QDir(folder).filePath(QFileInfo(displayName()).completeBaseName() + u'.'
+                                                    + MyDocument::projectFileExtension());
+    const std::optional<QString> chosen = m_savePanel ? m_savePanel(suggested) : std::nullopt;
+    if (!chosen || chosen->isEmpty())
+        return false;
+    QString path = *chosen;
+    if (QFileInfo(path).suffix() != MyDocument::projectFileExtension())
+        path += u'.' + MyDocument::projectFileExtension();
+    const std::optional<ProjectFileGuard::SaveOutcome> outcome = writeTo(path);
+    // The chosen file is the open one, changed by another program, and the user wants yet another name.
+    if (outcome == ProjectFileGuard::SaveOutcome::SaveAs)
+        return saveAs();
+    if (outcome != ProjectFileGuard::SaveOutcome::Saved)
+        return false;
+    m_filePath = path;
+    updateWindowTitle();
+    emit savedAs(path);
+    return true;
+}
+
+void DocumentWindow::revertDocumentToSaved()
+{
+    if (m_filePath.isEmpty())
+        return;
+    AlertRequest request;
+    request.title = localizedString(u"Do you want to revert to the most recently saved version of the document?"_s);
+    request.message = localizedString(u"Your current changes will be lost."_s);
+    request.defaultButton = localizedString(u"Revert"_s);
+    request.alternateButton = localizedString(u"Cancel"_s);
+    request.sheet = true;
+    if (m_dialogs.runAlert(request) != AlertRequest::DefaultReturn)
+        return;
+    if (!m_document->readFromFile(m_filePath))
+        return;
+    m_guard.remember(m_filePath);
+    m_document->updateChangeCount(MyDocument::ChangeKind::Cleared);
+    if (m_document->locLangFrom())
+        m_languageFromPp.ppSelectItemWithTag(int(*m_document->locLangFrom()));
+    if (m_document->locLangTo())
+        m_languageToPp.ppSelectItemWithTag(int(*m_document->locLangTo()));
+    m_document->resetDictionaryPath();
+}
+
+bool DocumentWindow::shouldClose()
+{
+    if (!m_document->isDocumentEdited())
+        return true;
+    AlertRequest request;
+    request.title = localizedString(u"Do you want to save the changes made to the document “%@”?"_s);
+    request.title.replace(u"%@"_s, displayName());
+    request.message = localizedString(u"Your changes will be lost if you don’t save them."_s);
+    request.defaultButton = localizedString(u"Save"_s);
+    request.alternateButton = localizedString(u"Cancel"_s);
+    request.otherButton = localizedString(u"Don’t Save"_s);
+    request.sheet = true;
+    switch (m_dialogs.runAlert(request)) {
+    case AlertRequest::DefaultReturn:
+        return save();
+    case AlertRequest::OtherReturn:
+        emit changesDiscarded(m_document.get());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocumentWindow::close()
+{
+    if (m_closing)
+        return true;
+    if (!shouldClose())
+        return false;
+    m_closing = true;
+    saveWindowFrame();
+    m_window->hide();
+    emit closed(this);
+    return true;
+}
+
+bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close) {
+        if (!m_closing && !close())
+            event->ignore();
+        return !m_closing;
+    }
+    if (watched == m_window && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QStringList projects = droppedProjectFiles(drop->mimeData());
+        if (projects.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop) {
+            for (const QString &path : projects)
+                emit openPathRequested(path);
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QStringList DocumentWindow::droppedProjectFiles(const QMimeData *data)
+{
+    QStringList paths;
+    for (const QUrl &url : data ? data->urls() : QList<QUrl>()) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix() == MyDocument::projectFileExtension())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+void DocumentWindow::saveWindowFrame()
+{
+    m_defaults.setValue(kWindowFrameKey, m_window->saveGeometry());
+}
+
+void DocumentWindow::customizeToolbar()
+{
+    ToolbarCustomizeDialog dialog(m_actions->toolbar(), m_toolbar->itemIdentifiers(), m_window);
+    if (dialog.exec() == QDialog::Accepted)
+        m_toolbar->setItemIdentifiers(dialog.itemIdentifiers());
+}
+
+} // namespace qm

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "document/filelistmodel.h"
+#include "document/projectfileguard.h"
+#include "document/userinterface.h"
+#include "interface/dictionarypanel.h"
+#include "interface/locfilearraycontroller.h"
+#include "interface/locfiletableview.h"
+#include "interface/spellcheckhighlighter.h"
+#include "platform/popupbutton.h"
+
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QObject>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMimeData;
+
+namespace qm {
+
+class DictController;
+class DocumentToolbar;
+class EntryPanel;
+class MyDocument;
+class UserDefaults;
+class WindowActions;
+
+// The window controller of one project document: it owns the document, loads the window resource
+// "MainWindow", binds its views to the document's properties and its menus and toolbar to the
+// document's actions, and answers the document's questions with the dialogs it is given (the
+// translation editor's focus it handles itself). Saving, reverting and closing with the question
+// over unsaved changes are its own; the application's commands it hands to its owner.
+class DocumentWindow : public QObject, public UserInterface {
+    Q_OBJECT
+public:
+    // The path of the file where the user wants a document saved, or none to cancel.
+    using SavePanel = std::function<std::optional<QString>(const QString &suggestedPath)>;
+
+    DocumentWindow(std::unique_ptr<MyDocument> document, const QString &filePath, UserDefaults &defaults,
+                   UserInterface &dialogs, const QStringList &bundleFileTypes, QObject *parent = nullptr);
+    ~DocumentWindow() override;
+
+    MyDocument &document() const { return *m_document; }
+    WindowActions &actions() const { return *m_actions; }
+    QMainWindow *window() const { return m_window; }
+    const QString &filePath() const { return m_filePath; }
+    // The title bar's name: the file's name, else the untitled name given by the owner.
+    QString displayName() const;
+    void setUntitledName(const QString &name);
+    void setSavePanel(SavePanel panel) { m_savePanel = std::move(panel); }
+
+    QAction *action(const QString &objectName) const;
+    DocumentToolbar &toolbar() const { return *m_toolbar; }
+    EntryPanel &entryPanel() const { return *m_entryPanel; }
+    FileListModel &fileListModel() { return m_fileListModel; }
+    LocFileArrayController &filesArrayController() { return m_filesController; }
+    LocFileTableView *fileTable() const { return m_fileTable; }
+    QTableView *entryTable() const { return m_entryTable; }
+    QTextEdit *entryField() const { return m_entryField; }
+    QLineEdit *searchField() const { return m_searchField; }
+    QLineEdit *titleField() const { return m_titleField; }
+    QDockWidget *drawer() const { return m_drawer; }
+    QProgressBar *progressIndicator() const { return m_progress; }
+    PopUpButton &languageFromPp() { return m_languageFromPp; }
+    PopUpButton &languageToPp() { return m_languageToPp; }
+    DictionaryPanel *dictionaryPanel() const { return m_dictionaryPanel; }
+    DictController &dictController() const;
+    SpellCheckHighlighter *spellChecking() const { return m_spellChecking; }
+
+    void show();
+    // False when the user cancels the save panel or the save fails.
+    bool save();
+    bool saveAs();
+    void revertDocumentToSaved();
+    // Asks about unsaved changes; true when the window may close (saved or discarded).
+    bool shouldClose();
+    // Closes the window after the question; false when the user keeps it open.
+    bool close();
+    // Enables every menu item and toolbar item as the document allows.
+    void refreshActions();
+
+    std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) override { return m_dialogs.runOpenPanel(request); }
+    int runAlert(const AlertRequest &request) override { return m_dialogs.runAlert(request); }
+    void revealInFileViewer(const QString &path) override { m_dialogs.revealInFileViewer(path); }
+    void openFile(const QString &path) override { m_dialogs.openFile(path); }
+    void focusTranslationEditor(bool selectAll) override;
+
+signals:
+    void newDocumentRequested();
+    void openDocumentRequested();
+    // A recent document was chosen or a project file dropped on the window.
+    void openPathRequested(const QString &path);
+    void preferencesRequested();
+    void quitRequested();
+    void dictionaryBrowserRequested(const QString &base, const QString &target);
+    // The document was saved under a path (for the recent documents).
+    void savedAs(const QString &path);
+    // Closing, the user chose not to save: the changes are not wanted, nor any copy of them.
+    void changesDiscarded(qm::MyDocument *document);
+    void closed(qm::DocumentWindow *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void windowControllerDidLoadNib();
+    void findOutlets();
+    void bindTitleAndLanguages();
+    void bindMenuActions();
+    void bindSwitches();
+    void bindDictionaryPanel();
+    void bindSpellChecking();
+    void showSelectedFile();
+    void updateWindowTitle();
+    void showLoadingFiles();
+    void saveWindowFrame();
+    // Through the guard; none when the write failed (the user was told).
+    std::optional<ProjectFileGuard::SaveOutcome> writeTo(const QString &path);
+    void customizeToolbar();
+    static QStringList droppedProjectFiles(const QMimeData *data);
+
+    std::unique_ptr<MyDocument> m_document;
+    QString m_filePath;
+    QString m_untitledName;
+    UserDefaults &m_defaults;
+    UserInterface &m_dialogs;
+    SavePanel m_savePanel;
+    LocFileArrayController m_filesController;
+    std::unique_ptr<WindowActions> m_actions;
+    FileListModel m_fileListModel;
+    PopUpButton m_languageFromPp;
+    PopUpButton m_languageToPp;
+    QPointer<QMainWindow> m_window;
+    QPointer<LocFileTableView> m_fileTable;
+    QPointer<QTableView> m_entryTable;
+    QPointer<QLineEdit> m_titleField;
+    QPointer<QLineEdit> m_basewordField;
+    QPointer<QTextEdit> m_entryField;
+    QPointer<QLineEdit> m_searchField;
+    QPointer<DictionaryPanel> m_dictionaryPanel;
+    QPointer<SpellCheckHighlighter> m_spellChecking;
+    QPointer<QDockWidget> m_drawer;
+    QPointer<QProgressBar> m_progress;
+    std::unique_ptr<EntryPanel> m_entryPanel;
+    std::unique_ptr<DocumentToolbar> m_toolbar;
+    QTimer m_searchTimer;
+    ProjectFileGuard m_guard;
+    bool m_closing = false;
+};
+
+} // namespace qm

@@ -1,0 +1,91 @@
+#include "interface/entrypanel.h"
+
+#include "engine/locentry.h"
+#include "interface/selectionbinding.h"
+#include "platform/arraycontroller.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTextEdit>
+
+namespace qm {
+
+EntryPanel::EntryPanel(QTableView *entryTable, QLineEdit *basewordField, QTextEdit *entryField,
+                       ArrayController &entryController, QObject *parent)
+    : QObject(parent)
+    , m_entryTable(entryTable)
+    , m_basewordField(basewordField)
+    , m_entryField(entryField)
+    , m_entryController(entryController)
+    , m_editor(entryField->document(), &m_undoStack)
+{
+    entryTable->setModel(&m_model);
+    // A table of 100,000 rows stays fast only with rows of one height and no measuring of contents.
+    entryTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    entryTable->verticalHeader()->setDefaultSectionSize(entryTable->fontMetrics().height() + 6);
+    entryTable->verticalHeader()->hide();
+    // No column measures its contents: the texts share the width, the key and the mark keep theirs.
+    QHeaderView *header = entryTable->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(EntryTableModel::BaseWordColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(EntryTableModel::TranslationColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(EntryTableModel::DoneColumn, QHeaderView::Fixed);
+    header->resizeSection(EntryTableModel::KeyColumn, 120);
+    header->resizeSection(EntryTableModel::DoneColumn, 56);
+    entryTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    entryTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    new SelectionBinding(entryTable, &entryController, this);
+
+    connect(&entryController, &ArrayController::selectionChanged, this, &EntryPanel::showSelectedEntry);
+    connect(&entryController, &ArrayController::arrangedObjectsChanged, this, &EntryPanel::showSelectedEntry);
+    connect(entryField, &QTextEdit::textChanged, this, &EntryPanel::editorTextChanged);
+    // The entry's own notification redraws its row; an edit of its text has none.
+    connect(this, &EntryPanel::translationEdited, this, [this] { m_model.entryChanged(selectedEntry()); });
+    showSelectedEntry();
+}
+
+LocEntry *EntryPanel::selectedEntry() const
+{
+    const QList<Object *> selected = m_entryController.selectedObjects();
+    return selected.size() == 1 ? dynamic_cast<LocEntry *>(selected.first()) : nullptr;
+}
+
+void EntryPanel::showSelectedEntry()
+{
+    if (!m_entryField || !m_basewordField)
+        return;
+    const LocEntry *entry = selectedEntry();
+    m_showing = true;
+    m_basewordField->setText(entry ? wordText(entry->baseWord()) : QString());
+    const QString translation = entry ? wordText(entry->localizedWord()) : QString();
+    if (m_entryField->toPlainText() != translation)
+        m_entryField->setPlainText(translation);
+    m_entryField->setReadOnly(!entry);
+    m_editor.setEditable(entry != nullptr);
+    m_showing = false;
+}
+
+void EntryPanel::editorTextChanged()
+{
+    if (m_showing)
+        return;
+    LocEntry *entry = selectedEntry();
+    if (!entry)
+        return;
+    const QString text = m_entryField->toPlainText();
+    entry->setLocalizedWord(text);
+    emit translationEdited(text);
+}
+
+void EntryPanel::focusTranslationEditor(bool selectAll)
+{
+    if (!m_entryField)
+        return;
+    m_entryField->setFocus(Qt::OtherFocusReason);
+    if (selectAll)
+        m_entryField->selectAll();
+}
+
+} // namespace qm

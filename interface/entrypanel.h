@@ -1,0 +1,58 @@
+#pragma once
+
+#include "document/entrytablemodel.h"
+#include "interface/texthelpers.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTextEdit>
+#include <QUndoStack>
+
+
+namespace qm {
+
+class ArrayController;
+class DictController;
+class LocEntry;
+class LocFile;
+
+// The entry side of a document window: the entry table of the shown file, the base-word field and
+// the translation editor, bound to the selection of the entry list controller. Typing in the editor
+// sets the selected entry's "localizedWord" and reports the change; the editor offers itself to the
+// dictionary panel.
+class EntryPanel : public QObject {
+    Q_OBJECT
+public:
+    EntryPanel(QTableView *entryTable, QLineEdit *basewordField, QTextEdit *entryField, ArrayController &entryController,
+               QObject *parent = nullptr);
+
+    EntryTableModel &model() { return m_model; }
+    TranslationEditor &translationEditor() { return m_editor; }
+    // Where the editor's whole-text replacements (a translation taken from the dictionary) are undone.
+    QUndoStack &undoManager() { return m_undoStack; }
+    // The single selected entry, or none.
+    LocEntry *selectedEntry() const;
+    void setFile(LocFile *file) { m_model.setFile(file); }
+    void focusTranslationEditor(bool selectAll);
+
+signals:
+    // The user changed the translation (the platform's text-did-change).
+    void translationEdited(const QString &text);
+
+private:
+    void showSelectedEntry();
+    void editorTextChanged();
+
+    QPointer<QTableView> m_entryTable;
+    QPointer<QLineEdit> m_basewordField;
+    QPointer<QTextEdit> m_entryField;
+    ArrayController &m_entryController;
+    EntryTableModel m_model;
+    QUndoStack m_undoStack;
+    TextDocumentEditor m_editor;
+    bool m_showing = false;
+};
+
+} // namespace qm

@@ -1,0 +1,66 @@
+#include "interface/preferencewindow.h"
+
+#include "document/autosavedriver.h"
+#include "interface/defaultsbinding.h"
+#include "interface/popupbuttonbinding.h"
+#include "interface/spinboxbinding.h"
+#include "interface/windowresource.h"
+#include "platform/userdefaults.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QSpinBox>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+const QString kWindowFrameKey = u"NSWindow Frame PreferenceWindow"_s;
+
+} // namespace
+
+PreferenceWindow::PreferenceWindow(UserDefaults &defaults, QObject *parent) : QObject(parent), m_defaults(defaults)
+{
+    m_window = loadWindowResource(u"PreferenceWindow"_s);
+    if (!m_window)
+        m_window = new QWidget;
+    m_window->setWindowFlag(Qt::Window);
+    m_window->installEventFilter(this);
+    const QByteArray frame = defaults.value(kWindowFrameKey).toByteArray();
+    if (!frame.isEmpty())
+        m_window->restoreGeometry(frame);
+    if (auto *from = m_window->findChild<QComboBox *>(u"languageFromPp"_s))
+        new PopUpButtonBinding(from, &m_languageFromPp);
+    if (auto *to = m_window->findChild<QComboBox *>(u"languageToPp"_s))
+        new PopUpButtonBinding(to, &m_languageToPp);
+    bindSwitchToDefault(m_window->findChild<QCheckBox *>(u"ignoreEmptyWordsSwitch"_s), defaults, u"IgnoreEmptyWords"_s);
+    bindSwitchToDefault(m_window->findChild<QCheckBox *>(u"ignoreLocalizedWordsSwitch"_s), defaults, u"IgnoreLocalizedWords"_s);
+    bindTextFieldToDefault(m_window->findChild<QLineEdit *>(u"ibtoolPathField"_s), defaults, u"IBToolPath"_s);
+    bindTextFieldToDefault(m_window->findChild<QLineEdit *>(u"nibtoolPathField"_s), defaults, u"NibToolPath"_s);
+    bindSpinBoxToDefault(m_window->findChild<QSpinBox *>(u"autosaveIntervalField"_s), defaults, AutosaveDriver::intervalKey());
+}
+
+PreferenceWindow::~PreferenceWindow()
+{
+    delete m_window;
+}
+
+void PreferenceWindow::showWindow()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+bool PreferenceWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && (event->type() == QEvent::Close || event->type() == QEvent::Hide))
+        m_defaults.setValue(kWindowFrameKey, m_window->saveGeometry());
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace qm

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "document/userinterface.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace qm {
+
+// The questions of the document flows as Qt dialogs: file dialogs for the open panels, message
+// boxes for the alerts, the desktop's file manager and default applications for reveal and open.
+// A sheet is a dialog modal to the window it belongs to.
+class QtUserInterface : public UserInterface {
+public:
+    explicit QtUserInterface(QWidget *window = nullptr) : m_window(window) {}
+    void setWindow(QWidget *window) { m_window = window; }
+
+    std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) override;
+    int runAlert(const AlertRequest &request) override;
+    void revealInFileViewer(const QString &path) override;
+    void openFile(const QString &path) override;
+    // The window does this itself.
+    void focusTranslationEditor(bool selectAll) override { Q_UNUSED(selectAll); }
+
+    // The name filter of a list of extensions, "All files" for none.
+    static QStringList nameFilters(const QStringList &extensions);
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace qm

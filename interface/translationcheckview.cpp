@@ -1,0 +1,65 @@
+#include "interface/translationcheckview.h"
+
+#include "document/entryproblemcache.h"
+#include "document/windowactions.h"
+#include "engine/localizedstrings.h"
+#include "interface/entrypanel.h"
+#include "platform/arraycontroller.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+TranslationCheckView::TranslationCheckView(QMainWindow *window, EntryPanel &entryPanel, QTextEdit *entryField,
+                                           WindowActions &actions, QObject *parent)
+    : QObject(parent), m_entryPanel(entryPanel), m_filter(actions)
+{
+    const QStyle *style = window->style();
+    entryPanel.model().setProblemIcons(style->standardIcon(QStyle::SP_MessageBoxWarning),
+                                       style->standardIcon(QStyle::SP_MessageBoxCritical));
+
+    m_switch = new QAction(localizedString(u"Show Only Entries with Problems"_s), window);
+    m_switch->setObjectName(u"actionShowProblemsOnly"_s);
+    m_switch->setCheckable(true);
+    if (auto *menu = window->findChild<QMenu *>(u"menuView"_s))
+        menu->addAction(m_switch);
+    else
+        window->addAction(m_switch);
+    connect(m_switch, &QAction::toggled, &m_filter, &ProblemFilter::setEnabled);
+    connect(&m_filter, &ProblemFilter::enabledChanged, m_switch, &QAction::setChecked);
+
+    m_label = new QLabel(entryField->parentWidget());
+    m_label->setObjectName(u"translationProblemsLabel"_s);
+    m_label->setWordWrap(true);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->hide();
+    if (auto *form = qobject_cast<QFormLayout *>(entryField->parentWidget()->layout()))
+        form->setWidget(form->rowCount(), QFormLayout::FieldRole, m_label);
+
+    connect(&actions.entryArrayController(), &ArrayController::selectionChanged, this,
+            &TranslationCheckView::showSelectedProblems);
+    connect(&actions.entryArrayController(), &ArrayController::arrangedObjectsChanged, this,
+            &TranslationCheckView::showSelectedProblems);
+    connect(&entryPanel, &EntryPanel::translationEdited, this, &TranslationCheckView::showSelectedProblems);
+    showSelectedProblems();
+}
+
+void TranslationCheckView::showSelectedProblems()
+{
+    if (!m_label)
+        return;
+    const QList<TranslationProblem> &problems = m_entryPanel.model().problemsOf(m_entryPanel.selectedEntry());
+    m_label->setText(problemMessages(problems));
+    m_label->setStyleSheet(holdsError(problems) ? u"color: #c00000;"_s : u"color: #a05a00;"_s);
+    m_label->setVisible(!problems.isEmpty());
+}
+
+} // namespace qm

@@ -1,0 +1,272 @@
+#include "document/addfiles.h"
+#include "engine/locentry.h"
+#include "tests/document/flowtesting.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qm;
+using namespace flowtesting;
+
+namespace {
+
+// Writes into one log what the user is asked and what the document receives, in order.
+class LoggingUserInterface : public ScriptedUserInterface {
+public:
+    std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) override
+    {
+        log.append(u"panel "_s + request.fileName);
+        return ScriptedUserInterface::runOpenPanel(request);
+    }
+    QStringList log;
+};
+
+const QByteArray kOpen = "\"Open\" = \"Open\";\n\"Quit\" = \"Quit\";\n";
+const QByteArray kOpenJapanese = "\"Open\" = \"開く\";\n\"Quit\" = \"終了\";\n";
+const QByteArray kPlist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                          "<key>CFBundleName</key><string>Open</string></dict></plist>\n";
+
+QString translationOf(const LocFile &file, const QString &baseWord)
+{
+    const LocEntry *entry = file.entryForKey(baseWord);
+    return entry ? wordText(entry->localizedWord()) : u"<no entry>"_s;
+}
+
+const LocFile *fileNamed(const MyDocument &document, const QString &name)
+{
+    for (const auto &file : document.files()) {
+        if (file->fileName() == name)
+            return file.get();
+    }
+    return nullptr;
+}
+
+// A bundle whose resources hold the given language folder with the given files.
+QString makeBundle(const QString &bundle, const QString &folder, const QList<std::pair<QString, QByteArray>> &files)
+{
+    const QString resources = bundle + u"/Contents/Resources/"_s + folder;
+    makeFolder(resources);
+    for (const auto &[name, bytes] : files)
+        makeFile(resources + u'/' + name, bytes);
+    return bundle;
+}
+
+} // namespace
+
+class AddFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void acceptableFileTypes()
+    {
+        QCOMPARE(qm::acceptableFileTypes({u"app"_s, u"framework"_s}),
+                 (QStringList{u"nib"_s, u"xib"_s, u"strings"_s, u"plist"_s, u"app"_s, u"framework"_s}));
+    }
+
+    void twoFilesArePanelThenAdditionEach()
+    {
+        Fixture f;
+        LoggingUserInterface ui;
+        FileAdder adder(*f.document, ui, {u"app"_s});
+        const QString a = makeFile(f.path(u"English.lproj/a.strings"_s), kOpen);
+        const QString b = makeFile(f.path(u"English.lproj/b.strings"_s), kOpen);
+        QObject::connect(f.document.get(), &MyDocument::filesChanged, [&] {
+            if (!f.document->files().empty())
+                ui.log.append(u"added "_s + f.document->files().back()->fileName());
+        });
+        QSignalSpy loading(f.document.get(), &MyDocument::loadingFilesChanged);
+        adder.addFiles({a, b});
+        QCOMPARE(ui.log.mid(0, 4), (QStringList{u"panel a.strings"_s, u"added a.strings"_s, u"panel b.strings"_s,
+                                                u"added b.strings"_s}));
+        QCOMPARE(fileNames(*f.document), (QStringList{u"a.strings"_s, u"b.strings"_s}));
+        QVERIFY(f.document->isDocumentEdited());
+        QVERIFY(!f.document->isLoadingFiles());
+        QCOMPARE(loading.count(), 2);
+    }
+
+    void previousVersionPanel_data()
+    {
+        QTest::addColumn<bool>("targetFolderExists");
+        QTest::newRow("target folder exists") << true;
+        QTest::newRow("no target folder") << false;
+    }
+    void previousVersionPanel()
+    {
+        QFETCH(bool, targetFolderExists);
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {});
+        const QString source = makeFile(f.path(u"Base/English.lproj/Main.strings"_s), kOpen);
+        if (targetFolderExists)
+            makeFolder(f.path(u"Base/Japanese.lproj"_s));
+        QVERIFY(!adder.selectPreviousVersionFile(source));
+        const QList<OpenPanelRequest> panels = f.ui.openPanels();
+        QCOMPARE(panels.size(), 1);
+        const OpenPanelRequest &panel = panels.first();
+        QCOMPARE(QDir::cleanPath(panel.directory), f.path(targetFolderExists ? u"Base/Japanese.lproj"_s : u"Base"_s));
+        QCOMPARE(panel.fileName, u"Main.strings"_s);
+        QCOMPARE(panel.allowedExtensions, QStringList{u"strings"_s});
+        QCOMPARE(panel.message, u"Main.stringsSelect previous version localized file if exist"_s);
+        QCOMPARE(panel.prompt, u"Choose"_s);
+        QVERIFY(panel.canChooseFiles);
+        QVERIFY(!panel.canChooseDirectories);
+        QVERIFY(!panel.allowsMultipleSelection);
+        QVERIFY(!panel.sheet);
+    }
+
+    void previousVersionPanelOfAnInterfaceFile()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {});
+        makeFolder(f.path(u"Base/Japanese.lproj"_s));
+        f.ui.answerOpenPanel(f.path(u"Base/Japanese.lproj/Main.nib"_s));
+        QCOMPARE(adder.selectPreviousVersionFile(f.path(u"Base/English.lproj/Main.nib"_s)),
+                 Word(f.path(u"Base/Japanese.lproj/Main.nib"_s)));
+        QCOMPARE(f.ui.openPanels().first().allowedExtensions, QStringList{u"nib"_s});
+        QCOMPARE(f.ui.openPanels().first().fileName, u"Main.nib"_s);
+    }
+
+    void previousVersionTranslates()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {});
+        const QString source = makeFile(f.path(u"English.lproj/a.strings"_s), kOpen);
+        f.ui.answerOpenPanel(makeFile(f.path(u"Japanese.lproj/a.strings"_s), kOpenJapanese));
+        adder.addFiles({source});
+        QCOMPARE(translationOf(*f.document->files().at(0), u"Open"_s), u"開く"_s);
+    }
+
+    void bundleAddsItsSourcesWithTheirPreviousVersions()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {u"app"_s});
+        const QByteArray xib = readFile(qmtest::corpusPath(u"xib/02-vienna-generalpreferencesview-en/GeneralPreferencesView.xib"_s)).value();
+        const QString bundle = makeBundle(f.path(u"New/Foo.app"_s), u"English.lproj"_s,
+                                          {{u"MainMenu.nib"_s, xib},
+                                           {u"MainMenu~.nib"_s, xib},
+                                           {u"Localizable.strings"_s, kOpen},
+                                           {u"Info.plist"_s, kPlist},
+                                           {u"icon.icns"_s, "icns"}});
+        const QString previous = makeBundle(f.path(u"Old/Foo.app"_s), u"Japanese.lproj"_s,
+                                            {{u"Localizable.strings"_s, kOpenJapanese}});
+        f.ui.answerOpenPanel(previous);
+        adder.addFiles({bundle});
+        QCOMPARE(fileNames(*f.document), (QStringList{u"Info.plist"_s, u"Localizable.strings"_s, u"MainMenu.nib"_s}));
+        QCOMPARE(f.document->files().at(1)->path(), bundle + u"/Contents/Resources/English.lproj/Localizable.strings"_s);
+        QCOMPARE(translationOf(*fileNamed(*f.document, u"Localizable.strings"_s), u"Quit"_s), u"終了"_s);
+        // One panel for the bundle, which is chosen as a file of its own kind.
+        QCOMPARE(f.ui.openPanels().size(), 1);
+        QCOMPARE(f.ui.openPanels().first().allowedExtensions, QStringList{u"app"_s});
+        QCOMPARE(f.ui.openPanels().first().fileName, u"Foo.app"_s);
+    }
+
+    void bundleFoldersByAbbreviation()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {u"app"_s});
+        const QString bundle = makeBundle(f.path(u"Foo.app"_s), u"en.lproj"_s, {{u"Localizable.strings"_s, kOpen}});
+        const QString previous = makeBundle(f.path(u"Old.app"_s), u"ja.lproj"_s, {{u"Localizable.strings"_s, kOpenJapanese}});
+        QCOMPARE(adder.baseFolderOfBundle(bundle), Word(bundle + u"/Contents/Resources/en.lproj"_s));
+        QCOMPARE(adder.targetFolderOfBundle(previous), Word(previous + u"/Contents/Resources/ja.lproj"_s));
+        f.ui.answerOpenPanel(previous);
+        adder.addFiles({bundle});
+        QCOMPARE(fileNames(*f.document), QStringList{u"Localizable.strings"_s});
+        QCOMPARE(translationOf(*f.document->files().at(0), u"Open"_s), u"開く"_s);
+    }
+
+    void keyFolderComesBeforeAbbreviation()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {u"app"_s});
+        const QString bundle = makeBundle(f.path(u"Foo.app"_s), u"en.lproj"_s, {{u"a.strings"_s, kOpen}});
+        makeBundle(bundle, u"English.lproj"_s, {{u"b.strings"_s, kOpen}});
+        f.ui.cancelOpenPanel();
+        adder.addFiles({bundle});
+        QCOMPARE(fileNames(*f.document), QStringList{u"b.strings"_s});
+    }
+
+    void bundleNamesThatReachOutAreSkipped()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {u"app"_s});
+        const QString bundle = makeBundle(f.path(u"Foo.app"_s), u"English.lproj"_s,
+                                          {{u"good.strings"_s, kOpen}, {u"evil..strings"_s, kOpen}});
+        adder.addBundle(bundle, std::nullopt);
+        QCOMPARE(fileNames(*f.document), QStringList{u"good.strings"_s});
+    }
+
+    void nothingToAddStillMarksEdited_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("empty list") << u"empty"_s;
+        QTest::newRow("bundle without base folder") << u"bundle"_s;
+        QTest::newRow("unknown extension") << u"text"_s;
+    }
+    void nothingToAddStillMarksEdited()
+    {
+        QFETCH(QString, kind);
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {u"app"_s});
+        QStringList paths;
+        if (kind == u"bundle")
+            paths.append(makeBundle(f.path(u"Foo.app"_s), u"French.lproj"_s, {{u"a.strings"_s, kOpen}}));
+        else if (kind == u"text")
+            paths.append(makeFile(f.path(u"notes.txt"_s), "text"));
+        adder.addFiles(paths);
+        QVERIFY(f.document->files().empty());
+        QVERIFY(f.document->isDocumentEdited());
+        QCOMPARE(f.ui.openPanels().size(), paths.size());
+    }
+
+    void interfaceFileWithTwoStringTables()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {});
+        const QString nib = makeFile(f.path(u"English.lproj/Main.nib"_s), "nib");
+        const QString translations = makeFile(f.path(u"English.lproj/dict.strings"_s), "\"Open\" = \"開く\";\n");
+        const QString originals = makeFile(f.path(u"English.lproj/orig.strings"_s), "\"Open\" = \"Open\";\n");
+        f.ui.answerOpenPanel(nib);
+        f.ui.answerOpenPanel(translations);
+        f.ui.answerOpenPanel(originals);
+        adder.readNibAndStringsFile();
+        QCOMPARE(fileNames(*f.document), QStringList{u"Main.nib"_s});
+        QVERIFY(f.document->isDocumentEdited());
+        const QList<OpenPanelRequest> panels = f.ui.openPanels();
+        QCOMPARE(panels.size(), 3);
+        QCOMPARE(panels.at(0).message, u"select nib file"_s);
+        QCOMPARE(panels.at(0).allowedExtensions, (QStringList{u"nib"_s, u"xib"_s}));
+        QVERIFY(panels.at(0).directory.isEmpty());
+        QCOMPARE(panels.at(1).message, u"select dictitionary stirngs file"_s);
+        QCOMPARE(panels.at(1).directory, f.path(u"English.lproj"_s));
+        QCOMPARE(panels.at(1).allowedExtensions, QStringList{u"strings"_s});
+        QCOMPARE(panels.at(2).message, u"select original stirngs file"_s);
+        QVERIFY(panels.at(0).fileName.isEmpty());
+    }
+
+    void interfaceFileRoadEndsSilently_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QByteArray>("translations");
+        QTest::newRow("no interface file") << 0 << QByteArray("\"a\" = \"b\";");
+        QTest::newRow("no translations") << 1 << QByteArray("\"a\" = \"b\";");
+        QTest::newRow("empty translations") << 2 << QByteArray();
+        QTest::newRow("translations not UTF-8") << 2 << QByteArray("\"a\" = \"\xff\xfe\";");
+        QTest::newRow("no originals") << 2 << QByteArray("\"a\" = \"b\";");
+    }
+    void interfaceFileRoadEndsSilently()
+    {
+        QFETCH(int, answered);
+        QFETCH(QByteArray, translations);
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {});
+        const QStringList answers = {makeFile(f.path(u"Main.nib"_s), "nib"), makeFile(f.path(u"dict.strings"_s), translations)};
+        for (int i = 0; i < answered; ++i)
+            f.ui.answerOpenPanel(answers.at(i));
+        adder.readNibAndStringsFile();
+        QVERIFY(f.document->files().empty());
+        QVERIFY(!f.document->isDocumentEdited());
+        QVERIFY(f.ui.alerts().isEmpty());
+    }
+};
+
+QM_TEST(AddFilesTest)
+#include "tst_addfiles.moc"

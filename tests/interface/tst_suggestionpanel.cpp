@@ -1,0 +1,211 @@
+#include "dictionary/dictcontroller.h"
+#include "dictionary/suggestionlist.h"
+#include "document/entrytablemodel.h"
+#include "document/mydocument.h"
+#include "document/windowactions.h"
+#include "engine/locentry.h"
+#include "engine/locfile.h"
+#include "interface/entrypanel.h"
+#include "platform/files.h"
+#include "tests/interface/desktoptesting.h"
+
+#include <QAction>
+#include <QListView>
+#include <QTest>
+#include <QTextEdit>
+#include <QUndoStack>
+
+using namespace Qt::StringLiterals;
+using namespace qm;
+using desktoptest::Desktop;
+
+namespace {
+
+int rowOfKey(const EntryTableModel &model, const QString &key)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, EntryTableModel::KeyColumn).data().toString() == key)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+class SuggestionPanelTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<Desktop> m_desktop;
+    DocumentWindow *m_window = nullptr;
+
+    EntryTableModel &model() { return m_window->entryPanel().model(); }
+    QListView *suggestions() { return m_window->window()->findChild<QListView *>(u"suggestionList"_s); }
+    QString editorText() { return m_window->entryField()->toPlainText(); }
+    LocEntry *entryOfKey(const QString &key) { return model().entryAt(rowOfKey(model(), key)); }
+    void selectEntry(const QString &key)
+    {
+        const int row = rowOfKey(model(), key);
+        QVERIFY2(row >= 0, qPrintable(key));
+        QVERIFY(m_window->actions().entryArrayController().setSelectionIndex(row));
+        QTRY_COMPARE(m_window->entryPanel().selectedEntry(), model().entryAt(row));
+    }
+
+private slots:
+    // The example bundle in French, Localizable.strings shown, and a French dictionary of a few
+    // pairs like its texts.
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_desktop = std::make_unique<Desktop>(m_folder->filePath(u"settings.ini"_s));
+        m_desktop->defaults.setValue(u"TargetLanguage"_s, 3); // French
+        const QString bundle = m_folder->filePath(u"Sample.app"_s);
+        QVERIFY(desktoptest::copyFolder(desktoptest::exampleBundle(), bundle));
+        m_window = m_desktop->documents->newDocument();
+        m_window->show();
+        const QString dictionary = m_window->dictController().path();
+        QVERIFY(!dictionary.isEmpty());
+        QVERIFY(QDir().mkpath(QFileInfo(dictionary).path()));
+        // Only "Cancel" is there as the bundle has it, so adding the files fills in nothing else.
+        QVERIFY(writeFileAtomically(dictionary, "\"revert to saved\" = \"Revenir à la version enregistrée\";\n"
+                                                "\"Revert to Last Saved\" = \"Revenir à la dernière version enregistrée\";\n"
+                                                "\"Revert to Saved Version\" = \"Revenir à la version\";\n"
+                                                "\"Quit Demo\" = \"Quitter Demo\";\n"
+                                                "\"Cancel\" = \"Annuler\";\n"));
+        m_window->dictionaryPanel()->setPath(dictionary);
+        QCOMPARE(m_window->dictController().entries().size(), 5);
+        m_desktop->dialogs.answerOpenPanel(bundle);
+        m_desktop->dialogs.answerOpenPanel(bundle);
+        m_window->action(u"actionAddFile"_s)->trigger();
+        QTRY_VERIFY(m_window->fileListModel().rowCount() > 0);
+        for (int row = 0; row < m_window->fileListModel().rowCount(); ++row) {
+            if (m_window->fileListModel().fileAt(row)->fileName() == u"Localizable.strings"_s)
+                m_window->fileTable()->selectRow(row);
+        }
+        QTRY_VERIFY(rowOfKey(model(), u"Revert"_s) >= 0);
+        m_desktop->dialogs.clearRequests();
+    }
+    void cleanup()
+    {
+        m_window = nullptr;
+        m_desktop.reset();
+        m_folder.reset();
+    }
+
+    void thePanelShowsTheSuggestionsOfTheSelectedEntry()
+    {
+        QVERIFY(suggestions());
+        selectEntry(u"Revert"_s);
+        const QAbstractItemModel *list = suggestions()->model();
+        QTRY_COMPARE(list->rowCount(), 3);
+        QCOMPARE(list->index(0, 0).data(SuggestionList::KeyRole).toString(), u"revert to saved"_s);
+        QCOMPARE(list->index(0, 0).data().toString(), u"Revenir à la version enregistrée"_s);
+        QCOMPARE(list->index(0, 0).data(SuggestionList::ScoreRole).toInt(), 99);
+        int previous = 99;
+        for (int row = 1; row < list->rowCount(); ++row) {
+            const int score = list->index(row, 0).data(SuggestionList::ScoreRole).toInt();
+            QVERIFY(score <= previous);
+            previous = score;
+        }
+        // The word the key has and the base text lacks is the one marked.
+        for (int row = 1; row < list->rowCount(); ++row) {
+            QCOMPARE(list->index(row, 0).data(SuggestionList::ScoreRole).toInt(), 75);
+            const QString key = list->index(row, 0).data(SuggestionList::KeyRole).toString();
+            const QList<TextRange> marked = list->index(row, 0).data(SuggestionList::DifferingWordsRole).value<QList<TextRange>>();
+            QCOMPARE(marked.size(), 1);
+            QCOMPARE(key.mid(marked.first().start, marked.first().length), key.contains(u"Last"_s) ? u"Last"_s : u"Version"_s);
+        }
+        // The delegate draws every row on one line.
+        QVERIFY(suggestions()->visualRect(list->index(0, 0)).height() > 0);
+        suggestions()->viewport()->repaint();
+
+        selectEntry(u"Cancel"_s);
+        QTRY_COMPARE(list->rowCount(), 1);
+        QCOMPARE(list->index(0, 0).data().toString(), u"Annuler"_s);
+        QCOMPARE(list->index(0, 0).data(SuggestionList::ScoreRole).toInt(), 100);
+        QVERIFY(list->index(0, 0).data(SuggestionList::DifferingWordsRole).value<QList<TextRange>>().isEmpty());
+        selectEntry(u"FilesCount"_s);
+        QTRY_COMPARE(list->rowCount(), 0);
+    }
+
+    void controlOneTakesTheFirstSuggestionUndoably()
+    {
+        selectEntry(u"Revert"_s);
+        QTRY_COMPARE(suggestions()->model()->rowCount(), 3);
+        const QString before = editorText();
+        QVERIFY(before != u"Revenir à la version enregistrée"_s);
+        QAction *first = m_window->action(u"actionSuggestion1"_s);
+        QVERIFY(first);
+        QCOMPARE(first->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
+        QVERIFY(m_window->action(u"actionSuggestion9"_s));
+
+        m_window->window()->activateWindow();
+        m_window->entryField()->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(m_window->window()));
+        QTest::keyClick(m_window->entryField(), Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(editorText(), u"Revenir à la version enregistrée"_s);
+        QCOMPARE(wordText(entryOfKey(u"Revert"_s)->localizedWord()), u"Revenir à la version enregistrée"_s);
+
+        QTest::keyClick(m_window->entryField(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(editorText(), suggestions()->model()->index(1, 0).data().toString());
+        // No ninth suggestion: nothing changes.
+        QTest::keyClick(m_window->entryField(), Qt::Key_9, Qt::ControlModifier);
+        QCOMPARE(editorText(), suggestions()->model()->index(1, 0).data().toString());
+
+        // Undo takes back one replacement at a time, from the editor's own undo key.
+        QTest::keyClick(m_window->entryField(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editorText(), u"Revenir à la version enregistrée"_s);
+        QTest::keyClick(m_window->entryField(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editorText(), before);
+        QCOMPARE(wordText(entryOfKey(u"Revert"_s)->localizedWord()), before);
+        QVERIFY(!m_window->entryPanel().undoManager().canUndo());
+    }
+
+    void aDoubleClickTakesTheSuggestion()
+    {
+        selectEntry(u"Revert"_s);
+        QTRY_COMPARE(suggestions()->model()->rowCount(), 3);
+        const QModelIndex third = suggestions()->model()->index(2, 0);
+        const QPoint centre = suggestions()->visualRect(third).center();
+        QTest::mouseClick(suggestions()->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(suggestions()->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(editorText(), third.data().toString());
+    }
+
+    void pretranslationFillsEntriesAndLeavesThemNotDone()
+    {
+        LocEntry *revert = entryOfKey(u"Revert"_s);
+        LocEntry *quit = entryOfKey(u"Quit"_s);
+        const Word quitBefore = quit->localizedWord();
+        QVERIFY(!revert->isDone());
+        m_window->document().updateChangeCount(MyDocument::ChangeKind::Cleared);
+        QVERIFY(!m_window->document().isDocumentEdited());
+        QAction *pretranslate = m_window->action(u"actionPretranslate"_s);
+        QVERIFY(pretranslate);
+        pretranslate->trigger();
+
+        QCOMPARE(wordText(revert->localizedWord()), u"Revenir à la version enregistrée"_s);
+        QVERIFY(!revert->isDone());
+        QCOMPARE(quit->localizedWord(), quitBefore); // "Quit Demo" is too far from "Quit Sample"
+        QVERIFY(m_window->document().isDocumentEdited());
+        QCOMPARE(m_desktop->dialogs.alerts().size(), 1);
+        const AlertRequest summary = m_desktop->dialogs.alerts().first();
+        // "revert to saved" differs only in letter case; the other files hold a "Cancel" not done yet.
+        QVERIFY2(summary.message.startsWith(u"Filled 2 of "_s), qPrintable(summary.message));
+        QVERIFY2(summary.message.endsWith(u"(100: 1, 95-99: 1)."_s), qPrintable(summary.message));
+    }
+
+    void pretranslationWithoutADictionarySaysSo()
+    {
+        QVERIFY(QFile::remove(m_window->dictController().path()));
+        const Word before = entryOfKey(u"Revert"_s)->localizedWord();
+        m_window->action(u"actionPretranslate"_s)->trigger();
+        QCOMPARE(m_desktop->dialogs.alerts().size(), 1);
+        QCOMPARE(m_desktop->dialogs.alerts().first().title, u"The dictionary could not be read."_s);
+        QVERIFY(!m_desktop->dialogs.alerts().first().message.isEmpty());
+        QCOMPARE(entryOfKey(u"Revert"_s)->localizedWord(), before);
+    }
+};
+
+QM_TEST(SuggestionPanelTest)
+#include "tst_suggestionpanel.moc"
