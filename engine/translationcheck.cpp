@@ -1,6 +1,6 @@
 #include "engine/translationcheck.h"
 
-#include "engine/formatspecifiers.h"
+#include "engine/formatconversions.h"
 #include "engine/localizedstrings.h"
 #include "engine/locentry.h"
 

@@ -3,7 +3,10 @@
 #include "app/formatenvironment.h"
 #include "app/qmcontroller.h"
 #include "document/userinterface.h"
+#include "engine/locfile.h"
 #include "interface/documentcontroller.h"
+#include "interface/documentwindow.h"
+#include "interface/locfiletableview.h"
 #include "platform/userdefaults.h"
 #include "tests/testsupport.h"
 
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -65,6 +69,25 @@ struct Desktop {
 inline QString exampleBundle()
 {
     return QStringLiteral(QM_SOURCE_DIR "/examples/Sample.app");
+}
+
+// Adds the bundle through the Add File panel (the bundle as its own previous version) and selects
+// the file of that name in the file list; false when the file did not appear in time.
+inline bool addBundleAndSelectFile(Desktop &desktop, qm::DocumentWindow &window, const QString &bundle,
+                                   const QString &fileName)
+{
+    desktop.dialogs.answerOpenPanel(bundle);
+    desktop.dialogs.answerOpenPanel(bundle);
+    window.action(QStringLiteral("actionAddFile"))->trigger();
+    for (int waited = 0; window.fileListModel().rowCount() == 0 && waited < 5000; waited += 50)
+        QTest::qWait(50);
+    for (int row = 0; row < window.fileListModel().rowCount(); ++row) {
+        if (window.fileListModel().fileAt(row)->fileName() == fileName) {
+            window.fileTable()->selectRow(row);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace desktoptest

@@ -74,14 +74,7 @@ private slots:
                                                 "\"Cancel\" = \"Annuler\";\n"));
         m_window->dictionaryPanel()->setPath(dictionary);
         QCOMPARE(m_window->dictController().entries().size(), 5);
-        m_desktop->dialogs.answerOpenPanel(bundle);
-        m_desktop->dialogs.answerOpenPanel(bundle);
-        m_window->action(u"actionAddFile"_s)->trigger();
-        QTRY_VERIFY(m_window->fileListModel().rowCount() > 0);
-        for (int row = 0; row < m_window->fileListModel().rowCount(); ++row) {
-            if (m_window->fileListModel().fileAt(row)->fileName() == u"Localizable.strings"_s)
-                m_window->fileTable()->selectRow(row);
-        }
+        QVERIFY(desktoptest::addBundleAndSelectFile(*m_desktop, *m_window, bundle, u"Localizable.strings"_s));
         QTRY_VERIFY(rowOfKey(model(), u"Revert"_s) >= 0);
         m_desktop->dialogs.clearRequests();
     }

@@ -1,4 +1,4 @@
-#include "engine/formatspecifiers.h"
+#include "engine/formatconversions.h"
 
 #include "engine/localizedstrings.h"
 

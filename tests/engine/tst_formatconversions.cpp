@@ -1,4 +1,4 @@
-#include "engine/formatspecifiers.h"
+#include "engine/formatconversions.h"
 #include "tests/testsupport.h"
 
 #include <QTest>
@@ -184,4 +184,4 @@ void FormatSpecifiersTest::hostileTextStaysLinear()
 }
 
 QM_TEST(FormatSpecifiersTest)
-#include "tst_formatspecifiers.moc"
+#include "tst_formatconversions.moc"
