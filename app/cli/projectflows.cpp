@@ -147,7 +147,9 @@ int runProjectExport(CommandContext &context, const QString &usage)
         return 1;
     }
     // A release build must not ship translations that crash the program: refuse unless forced.
-    if (!arguments->force && printProblems(*files, context.err) > 0) {
+    const qsizetype entriesWithErrors = qm::entriesWithErrors(*files);
+    if (!arguments->force && entriesWithErrors > 0) {
+        printProblems(*files, context.err);
         context.err << "quillmere-cli project: the files hold translations with errors; nothing was written. "
                        "Give --force to export them anyway.\n";
         return 1;
@@ -155,7 +157,7 @@ int runProjectExport(CommandContext &context, const QString &usage)
     // The questions are answered in the order the export asks them: errors in the translations
     // (only when forced), the folder panel, then the warning over an existing language folder.
     qm::ScriptedUserInterface script;
-    if (qm::entriesWithErrors(*files) > 0)
+    if (entriesWithErrors > 0)
         script.answerAlert(qm::AlertRequest::AlternateReturn); // "Export Anyway"
     script.answerOpenPanel(to);
     script.answerAlert(arguments->yes ? qm::AlertRequest::DefaultReturn : qm::AlertRequest::AlternateReturn);
