@@ -1,3 +1,4 @@
+#include "bench/interface/openwindow.h"
 #include "document/mydocument.h"
 #include "document/userinterface.h"
 #include "document/windowactions.h"
@@ -25,35 +26,23 @@ constexpr int kEntries = 100'000;
 
 // A document window showing one strings file of 100,000 translated entries, one in ten of them
 // with a specifier that does not match its base text.
-struct OpenProject {
-    OpenProject() : defaults(folder.filePath(u"settings.ini"_s))
+struct OpenProject : OpenWindow {
+    OpenProject() : OpenWindow(text(), translate) {}
+    static QString text()
     {
         QString text;
         text.reserve(kEntries * 60);
         for (int i = 0; i < kEntries; ++i)
             text += u"\"k%1\" = \"Menu %1 holds %d items\";\n"_s.arg(i);
-        const QString path = folder.filePath(u"Localizable.strings"_s);
-        (void)writeFileAtomically(path, text.toUtf8());
-        auto document = std::make_unique<MyDocument>(defaults);
-        FormatEnvironment environment;
-        environment.plistHeader = plistHeader();
-        std::unique_ptr<LocFile> file = LocFile::initWithPath(path, {}, {}, environment);
-        for (qsizetype i = 0; i < file->allEntries().size(); ++i) {
-            const QString translation = i % 10 == 0 ? u"%@ éléments dans le menu %1"_s : u"%d éléments dans le menu %1"_s;
-            file->allEntries().at(i)->setLocalizedWord(translation.arg(i));
-        }
-        document->appendFile(std::move(file));
-        window = std::make_unique<DocumentWindow>(std::move(document), QString(), defaults, dialogs, QStringList());
-        window->window()->resize(1200, 800);
-        window->show();
-        window->fileTable()->selectRow(0);
-        QCoreApplication::processEvents();
+        return text;
     }
-
-    QTemporaryDir folder;
-    UserDefaults defaults;
-    ScriptedUserInterface dialogs;
-    std::unique_ptr<DocumentWindow> window;
+    static void translate(LocFile &file)
+    {
+        for (qsizetype i = 0; i < file.allEntries().size(); ++i) {
+            const QString translation = i % 10 == 0 ? u"%@ éléments dans le menu %1"_s : u"%d éléments dans le menu %1"_s;
+            file.allEntries().at(i)->setLocalizedWord(translation.arg(i));
+        }
+    }
 };
 
 std::unique_ptr<OpenProject> g_project;

@@ -1,3 +1,4 @@
+#include "bench/interface/openwindow.h"
 #include "document/mydocument.h"
 #include "document/userinterface.h"
 #include "document/windowactions.h"
@@ -22,30 +23,16 @@ namespace {
 constexpr int kEntries = 100'000;
 
 // A document window showing one strings file of 100,000 entries, as a translator has it open.
-struct OpenProject {
-    OpenProject() : defaults(folder.filePath(u"settings.ini"_s))
+struct OpenProject : OpenWindow {
+    OpenProject() : OpenWindow(text()) {}
+    static QString text()
     {
         QString text;
         text.reserve(kEntries * 40);
         for (int i = 0; i < kEntries; ++i)
             text += u"/* item %1 */\n\"Menu item number %1\" = \"Élément de menu %1\";\n"_s.arg(i);
-        const QString path = folder.filePath(u"Localizable.strings"_s);
-        (void)writeFileAtomically(path, text.toUtf8());
-        auto document = std::make_unique<MyDocument>(defaults);
-        FormatEnvironment environment;
-        environment.plistHeader = plistHeader();
-        document->appendFile(LocFile::initWithPath(path, {}, {}, environment));
-        window = std::make_unique<DocumentWindow>(std::move(document), QString(), defaults, dialogs, QStringList());
-        window->window()->resize(1200, 800);
-        window->show();
-        window->fileTable()->selectRow(0);
-        QCoreApplication::processEvents();
+        return text;
     }
-
-    QTemporaryDir folder;
-    UserDefaults defaults;
-    ScriptedUserInterface dialogs;
-    std::unique_ptr<DocumentWindow> window;
 };
 
 // Made on first use, gone before the application object.
