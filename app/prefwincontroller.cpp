@@ -1,7 +1,7 @@
 #include "app/prefwincontroller.h"
 
 #include "document/languagetable.h"
-#include "platform/popupbutton.h"
+#include "document/popupbutton.h"
 #include "platform/userdefaults.h"
 
 using namespace Qt::StringLiterals;

@@ -7,7 +7,7 @@
 #include "engine/textoperations.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 #include "platform/userdefaults.h"
 
 #include <QDir>

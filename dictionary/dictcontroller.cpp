@@ -1,7 +1,7 @@
 #include "dictionary/dictcontroller.h"
 
 #include "dictionary/translationeditor.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 #include <algorithm>
 #include <cstring>

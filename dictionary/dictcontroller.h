@@ -3,7 +3,7 @@
 #include "dictionary/dictentry.h"
 #include "dictionary/dictfilter.h"
 #include "platform/object.h"
-#include "platform/plistvalue.h"
+#include "formats/plistvalue.h"
 
 #include <QObject>
 #include <QString>

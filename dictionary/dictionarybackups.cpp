@@ -1,8 +1,8 @@
 #include "dictionary/dictionarybackups.h"
 
 #include "platform/files.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/plistvalue.h"
+#include "formats/plistvalue.h"
 #include "platform/result.h"
 
 #include <QByteArray>

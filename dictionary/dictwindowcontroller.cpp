@@ -6,8 +6,8 @@
 #include "engine/locfile.h"
 #include "engine/textoperations.h"
 #include "platform/files.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "engine/fileformat.h"
 #include "platform/notificationcenter.h"
 #include "platform/object.h"
-#include "platform/plistvalue.h"
+#include "formats/plistvalue.h"
 #include "platform/result.h"
 
 #include <QObject>

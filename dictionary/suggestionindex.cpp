@@ -1,7 +1,7 @@
 #include "dictionary/suggestionindex.h"
 
 #include "dictionary/dictfilter.h"
-#include "platform/plisttextreader.h"
+#include "formats/plisttextreader.h"
 
 #include <algorithm>
 #include <bit>

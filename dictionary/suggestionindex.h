@@ -2,7 +2,7 @@
 
 #include "dictionary/dictentry.h"
 #include "dictionary/suggestionmatcher.h"
-#include "platform/plistvalue.h"
+#include "formats/plistvalue.h"
 
 #include <QStringView>
 

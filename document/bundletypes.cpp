@@ -1,6 +1,6 @@
 #include "document/bundletypes.h"
 
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 using namespace Qt::StringLiterals;
 

@@ -12,7 +12,7 @@
 #include "engine/locfile.h"
 #include "platform/files.h"
 #include "platform/notificationcenter.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/word.h"
-#include "platform/plistvalue.h"
+#include "formats/plistvalue.h"
 #include "platform/result.h"
 
 #include <QList>

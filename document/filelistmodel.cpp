@@ -3,7 +3,7 @@
 #include "document/pathnames.h"
 #include "engine/localizedstrings.h"
 #include "engine/locfile.h"
-#include "platform/arraycontroller.h"
+#include "document/arraycontroller.h"
 
 #include <QColor>
 #include <QGuiApplication>

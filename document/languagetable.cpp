@@ -1,7 +1,7 @@
 #include "document/languagetable.h"
 
-#include "platform/popupbutton.h"
-#include "platform/propertylist.h"
+#include "document/popupbutton.h"
+#include "formats/propertylist.h"
 
 #include <QFile>
 

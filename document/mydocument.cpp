@@ -4,11 +4,11 @@
 #include "document/pathnames.h"
 #include "engine/locarchiving.h"
 #include "engine/locfile.h"
-#include "platform/archivedecoder.h"
-#include "platform/archiver.h"
+#include "formats/archivedecoder.h"
+#include "formats/archiver.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/unarchiver.h"
+#include "formats/unarchiver.h"
 #include "platform/userdefaults.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "document/mydocument.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 #include <QHash>
 

@@ -3,8 +3,8 @@
 #include "document/mydocument.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/plistvalue.h"
-#include "platform/propertylist.h"
+#include "formats/plistvalue.h"
+#include "formats/propertylist.h"
 
 #include <QDir>
 #include <QUuid>

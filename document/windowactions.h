@@ -4,7 +4,7 @@
 #include "document/exporter.h"
 #include "document/toolbarmodel.h"
 #include "engine/word.h"
-#include "platform/arraycontroller.h"
+#include "document/arraycontroller.h"
 #include "platform/notificationcenter.h"
 
 #include <QObject>

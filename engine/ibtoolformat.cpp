@@ -5,9 +5,9 @@
 #include "engine/locfile.h"
 #include "engine/toolstringsfiles.h"
 #include "platform/files.h"
-#include "platform/plisttextreader.h"
-#include "platform/propertylist.h"
-#include "platform/textfile.h"
+#include "formats/plisttextreader.h"
+#include "formats/propertylist.h"
+#include "formats/textfile.h"
 
 #include <QFileInfo>
 

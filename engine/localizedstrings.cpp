@@ -1,6 +1,6 @@
 #include "engine/localizedstrings.h"
 
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 #include <QFile>
 #include <QLocale>

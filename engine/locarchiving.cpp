@@ -2,8 +2,8 @@
 
 #include "engine/locentry.h"
 #include "engine/locfile.h"
-#include "platform/archivedecoder.h"
-#include "platform/archiver.h"
+#include "formats/archivedecoder.h"
+#include "formats/archiver.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,9 +2,9 @@
 
 #include "engine/textoperations.h"
 #include "platform/notificationcenter.h"
-#include "platform/plisttextreader.h"
-#include "platform/plistvalue.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/plisttextreader.h"
+#include "formats/plistvalue.h"
+#include "formats/stringsfilewriter.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "engine/locfile.h"
 
-#include "platform/caselessmatcher.h"
+#include "engine/caselessmatcher.h"
 #include "platform/notificationcenter.h"
 
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "engine/statuscolor.h"
 #include "engine/word.h"
 #include "platform/object.h"
-#include "platform/plistvalue.h"
+#include "formats/plistvalue.h"
 #include "platform/result.h"
 
 #include <QHash>

@@ -6,8 +6,8 @@
 #include "engine/toolstringsfiles.h"
 #include "platform/childprocess.h"
 #include "platform/files.h"
-#include "platform/plisttextreader.h"
-#include "platform/propertylist.h"
+#include "formats/plisttextreader.h"
+#include "formats/propertylist.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>

@@ -1,9 +1,9 @@
 #include "engine/plistformat.h"
 
 #include "engine/locfile.h"
-#include "platform/plisttextreader.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/plisttextreader.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
 
 #include <QDir>
 #include <QFileInfo>

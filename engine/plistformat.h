@@ -3,7 +3,7 @@
 #include "engine/fileformat.h"
 #include "engine/locentry.h"
 #include "engine/word.h"
-#include "platform/plistvalue.h"
+#include "formats/plistvalue.h"
 
 #include <QHash>
 #include <QList>

@@ -4,10 +4,10 @@
 #include "engine/locfile.h"
 #include "engine/textoperations.h"
 #include "platform/files.h"
-#include "platform/plisttextreader.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
-#include "platform/textfile.h"
+#include "formats/plisttextreader.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
+#include "formats/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>

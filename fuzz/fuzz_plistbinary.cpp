@@ -1,5 +1,5 @@
-#include "platform/plistbinaryreader.h"
-#include "platform/propertylist.h"
+#include "formats/plistbinaryreader.h"
+#include "formats/propertylist.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "engine/plistformat.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,5 @@
-#include "platform/plisttextreader.h"
-#include "platform/propertylist.h"
+#include "formats/plisttextreader.h"
+#include "formats/propertylist.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "platform/plistxmlreader.h"
-#include "platform/propertylist.h"
+#include "formats/plistxmlreader.h"
+#include "formats/propertylist.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/plisttextreader.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/plisttextreader.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
 
 #include <cstddef>
 #include <cstdint>

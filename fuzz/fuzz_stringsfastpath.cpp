@@ -1,5 +1,5 @@
-#include "platform/propertylist.h"
-#include "platform/stringsutf8reader.h"
+#include "formats/propertylist.h"
+#include "formats/stringsutf8reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/textfile.h"
+#include "formats/textfile.h"
 
 #include <QByteArray>
 

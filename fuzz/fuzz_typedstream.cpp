@@ -1,5 +1,5 @@
-#include "platform/archivedecoder.h"
-#include "platform/unarchiver.h"
+#include "formats/archivedecoder.h"
+#include "formats/unarchiver.h"
 
 #include <cstddef>
 #include <cstdint>

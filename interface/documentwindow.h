@@ -7,7 +7,7 @@
 #include "interface/locfilearraycontroller.h"
 #include "interface/locfiletableview.h"
 #include "interface/spellcheckhighlighter.h"
-#include "platform/popupbutton.h"
+#include "document/popupbutton.h"
 
 #include <QDockWidget>
 #include <QLineEdit>

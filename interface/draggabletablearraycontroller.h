@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/arraycontroller.h"
-#include "platform/pasteboard.h"
+#include "document/arraycontroller.h"
+#include "document/pasteboard.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "engine/locentry.h"
 #include "interface/selectionbinding.h"
-#include "platform/arraycontroller.h"
+#include "document/arraycontroller.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "interface/popupbuttonbinding.h"
 
-#include "platform/popupbutton.h"
+#include "document/popupbutton.h"
 
 #include <QComboBox>
 

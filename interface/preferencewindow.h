@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/popupbutton.h"
+#include "document/popupbutton.h"
 
 #include <QObject>
 #include <QPointer>

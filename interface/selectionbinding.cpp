@@ -1,6 +1,6 @@
 #include "interface/selectionbinding.h"
 
-#include "platform/arraycontroller.h"
+#include "document/arraycontroller.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>

@@ -6,7 +6,7 @@
 #include "interface/dictionarypanel.h"
 #include "interface/entrypanel.h"
 #include "interface/suggestiondelegate.h"
-#include "platform/arraycontroller.h"
+#include "document/arraycontroller.h"
 
 #include <QAction>
 #include <QKeyEvent>

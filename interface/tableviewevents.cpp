@@ -1,7 +1,7 @@
 #include "interface/tableviewevents.h"
 
 #include "document/windowactions.h"
-#include "platform/arraycontroller.h"
+#include "document/arraycontroller.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "document/windowactions.h"
 #include "engine/localizedstrings.h"
 #include "interface/entrypanel.h"
-#include "platform/arraycontroller.h"
+#include "document/arraycontroller.h"
 
 #include <QAction>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "tools/stringspairs.h"
 
 #include "platform/files.h"
-#include "platform/plisttextreader.h"
+#include "formats/plisttextreader.h"
 
 #include <QStringDecoder>
 

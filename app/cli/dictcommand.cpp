@@ -6,8 +6,8 @@
 #include "dictionary/dictwindowcontroller.h"
 #include "dictionary/suggestionindex.h"
 #include "document/languagetable.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
 #include "platform/userdefaults.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "app/cli/cliformatenvironment.h"
 #include "dictionary/dictionarybackups.h"
 #include "engine/locfile.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/cli/plistcommand.h"
 
-#include "platform/plisttextreader.h"
-#include "platform/propertylist.h"
+#include "formats/plisttextreader.h"
+#include "formats/propertylist.h"
 
 #include <cmath>
 

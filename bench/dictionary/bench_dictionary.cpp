@@ -4,7 +4,7 @@
 #include "dictionary/dictfilter.h"
 #include "dictionary/dictwindowcontroller.h"
 #include "platform/files.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 #include <QTemporaryDir>
 

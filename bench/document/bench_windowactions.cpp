@@ -4,7 +4,7 @@
 #include "document/userinterface.h"
 #include "document/windowactions.h"
 #include "engine/locfile.h"
-#include "platform/arraycontroller.h"
+#include "document/arraycontroller.h"
 #include "platform/files.h"
 #include "platform/userdefaults.h"
 

@@ -7,9 +7,9 @@
 #include "engine/nibtoolformat.h"
 #include "platform/childprocess.h"
 #include "platform/files.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
-#include "platform/textfile.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
+#include "formats/textfile.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -3,8 +3,8 @@
 #include "bench/benchsupport.h"
 #include "engine/locfile.h"
 #include "engine/plistformat.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>

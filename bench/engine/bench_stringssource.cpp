@@ -1,8 +1,8 @@
 #include "bench/benchsupport.h"
 #include "engine/locfile.h"
 #include "engine/stringsformat.h"
-#include "platform/propertylist.h"
-#include "platform/textfile.h"
+#include "formats/propertylist.h"
+#include "formats/textfile.h"
 
 #include <QDir>
 #include <QFile>

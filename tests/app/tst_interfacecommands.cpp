@@ -1,5 +1,5 @@
 #include "platform/files.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 #include "tests/testsupport.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "dictionary/dictwindowcontroller.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/popupbutton.h"
+#include "document/popupbutton.h"
 #include "platform/userdefaults.h"
 
 #include <QDir>

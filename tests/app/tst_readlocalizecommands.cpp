@@ -1,4 +1,4 @@
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 #include "tests/testsupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/files.h"
-#include "platform/plistvalue.h"
+#include "formats/plistvalue.h"
 
 #include <QByteArray>
 #include <QString>

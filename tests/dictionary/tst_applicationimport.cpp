@@ -3,7 +3,7 @@
 #include "tests/dictionary/dictionarytestsupport.h"
 
 #include "dictionary/dictwindowcontroller.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 #include <QFileInfo>
 

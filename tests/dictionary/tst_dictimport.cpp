@@ -4,7 +4,7 @@
 
 #include "dictionary/dictwindowcontroller.h"
 #include "dictionary/glossary.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

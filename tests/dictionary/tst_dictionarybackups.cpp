@@ -1,7 +1,7 @@
 #include "dictionary/dictionarybackups.h"
 #include "dictionary/dictwindowcontroller.h"
 #include "platform/files.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 #include "tests/dictionary/dictionarytestsupport.h"
 #include "tests/testsupport.h"
 

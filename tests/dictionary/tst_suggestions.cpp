@@ -6,7 +6,7 @@
 #include "dictionary/suggestionmatcher.h"
 #include "dictionary/translationeditor.h"
 #include "platform/files.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>

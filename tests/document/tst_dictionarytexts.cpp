@@ -1,8 +1,8 @@
 #include "dictionary/dictentry.h"
 #include "dictionary/dictwindowcontroller.h"
 #include "document/exporter.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
 #include "tests/dictionary/dictionarytestsupport.h"
 #include "tests/document/flowtesting.h"
 

@@ -5,7 +5,7 @@
 #include "document/languagetable.h"
 #include "engine/locentry.h"
 #include "platform/notificationcenter.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 #include "tests/document/flowtesting.h"
 
 #include <QTest>

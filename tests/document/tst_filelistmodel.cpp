@@ -2,7 +2,7 @@
 #include "engine/localizedstrings.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
-#include "platform/arraycontroller.h"
+#include "document/arraycontroller.h"
 #include "platform/files.h"
 #include "tests/testsupport.h"
 

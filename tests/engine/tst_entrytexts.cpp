@@ -1,6 +1,6 @@
 #include "engine/locentry.h"
-#include "platform/plistvalue.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/plistvalue.h"
+#include "formats/stringsfilewriter.h"
 #include "tests/testsupport.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "engine/interfacetooltext.h"
 #include "engine/textoperations.h"
-#include "platform/textfile.h"
+#include "formats/textfile.h"
 
 #include <QRandomGenerator>
 #include <QTest>

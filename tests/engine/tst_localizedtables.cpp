@@ -1,5 +1,5 @@
 #include "engine/localizedstrings.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 #include "tests/testsupport.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "engine/locarchiving.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
-#include "platform/archiver.h"
+#include "formats/archiver.h"
 #include "tests/testsupport.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "engine/locentry.h"
-#include "platform/plistvalue.h"
+#include "formats/plistvalue.h"
 #include "tests/engine/notificationspy.h"
 #include "tests/testsupport.h"
 

@@ -5,7 +5,7 @@
 #include "platform/childprocess.h"
 #include "platform/files.h"
 #include "platform/notificationcenter.h"
-#include "platform/textfile.h"
+#include "formats/textfile.h"
 #include "tests/engine/interfacetesting.h"
 #include "tests/engine/notificationspy.h"
 

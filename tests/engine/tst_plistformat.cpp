@@ -2,9 +2,9 @@
 #include "engine/locfile.h"
 #include "engine/plistformat.h"
 #include "platform/files.h"
-#include "platform/plistvalue.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/plistvalue.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
 #include "tests/engine/notificationspy.h"
 #include "tests/testsupport.h"
 

@@ -1,8 +1,8 @@
 #include "engine/localizedstrings.h"
 #include "engine/locfile.h"
 #include "engine/stringsformat.h"
-#include "platform/propertylist.h"
-#include "platform/stringsfilewriter.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
 #include "tests/engine/notificationspy.h"
 #include "tests/testsupport.h"
 

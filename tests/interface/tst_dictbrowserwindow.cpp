@@ -9,7 +9,7 @@
 #include "interface/dictbrowserwindow.h"
 #include "interface/dictbrowserwindowkeeper.h"
 #include "platform/files.h"
-#include "platform/propertylist.h"
+#include "formats/propertylist.h"
 #include "platform/userdefaults.h"
 
 #include <QAction>

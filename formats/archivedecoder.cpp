@@ -1,0 +1,290 @@
+#include "formats/archivedecoder.h"
+
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+const std::initializer_list<ExpectedClass> kStringClasses = {{"NSString", 1}, {"NSMutableString", 1}};
+const std::initializer_list<ExpectedClass> kNumberClasses = {{"NSNumber", 0}};
+const std::initializer_list<ExpectedClass> kDataClasses = {{"NSData", 0}, {"NSMutableData", 0}};
+const std::initializer_list<ExpectedClass> kArrayClasses = {{"NSArray", 0}, {"NSMutableArray", 0}};
+const std::initializer_list<ExpectedClass> kDictionaryClasses = {{"NSDictionary", 0}, {"NSMutableDictionary", 0}};
+
+constexpr QByteArrayView kIntegerTypes = "cCBsSiIlLqQ";
+
+Failure malformed(const QString &text) { return failure(Failure::Kind::Malformed, text); }
+
+bool isOneOf(const ArchivedObject &object, std::initializer_list<ExpectedClass> classes)
+{
+    for (const ExpectedClass &expected : classes) {
+        if (object.objectClass->name == expected.name)
+            return true;
+    }
+    return false;
+}
+
+// The value group of an NSNumber: a `*` group with the type code, then one value of that type.
+Result<ArchivedValue> numberValue(const ArchivedValue &value)
+{
+    Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kNumberClasses);
+    if (!decoder)
+        return decoder.failure();
+    const ArchivedObject &object = decoder->object();
+    if (object.groups.size() != 2 || object.groups.at(0).types != "*" || object.values.size() != 2
+        || object.values.at(0).kind != ArchivedValue::Kind::CString)
+        return malformed(u"a number without its type"_s);
+    const QByteArray &code = object.values.at(0).bytes;
+    if (object.groups.at(1).types != code || code.size() != 1)
+        return malformed(u"a number whose value does not have its type"_s);
+    return object.values.at(1);
+}
+
+Result<QVariant> numberVariant(const ArchivedValue &value)
+{
+    Result<ArchivedValue> number = numberValue(value);
+    if (!number)
+        return number.failure();
+    if (number->kind == ArchivedValue::Kind::Real)
+        return QVariant(number->real);
+    if (number->type == 'B' || (number->type == 'c' && (number->integer == 0 || number->integer == 1)))
+        return QVariant(number->integer != 0);
+    if (number->kind == ArchivedValue::Kind::Integer)
+        return QVariant(qlonglong(number->integer));
+    return failure(Failure::Kind::Unsupported, u"a number of an unknown type"_s);
+}
+
+} // namespace
+
+Result<ArchiveDecoder> ArchiveDecoder::forObject(const ArchivedValue &value, std::initializer_list<ExpectedClass> classes)
+{
+    if (value.kind != ArchivedValue::Kind::Object)
+        return malformed(u"an object was expected"_s);
+    const ArchivedClass &objectClass = *value.object->objectClass;
+    for (const ExpectedClass &expected : classes) {
+        if (objectClass.name != expected.name)
+            continue;
+        if (objectClass.version != expected.version)
+            return failure(Failure::Kind::Unsupported,
+                           u"%1 of version %2 is not supported"_s.arg(QString::fromLatin1(objectClass.name)).arg(objectClass.version));
+        return ArchiveDecoder(value.object);
+    }
+    return failure(Failure::Kind::Malformed,
+                   u"an object of class %1 where %2 was expected"_s.arg(QString::fromLatin1(objectClass.name),
+                                                                         QString::fromLatin1(classes.begin()->name)));
+}
+
+Result<const ArchivedValue *> ArchiveDecoder::nextSingleValue(QByteArrayView what)
+{
+    if (atEnd())
+        return malformed(u"%1 was expected but %2 ends"_s.arg(QString::fromLatin1(what), QString::fromLatin1(className())));
+    const ArchivedGroup &group = m_object->groups.at(m_next++);
+    if (group.count != 1)
+        return malformed(u"%1 was expected in %2"_s.arg(QString::fromLatin1(what), QString::fromLatin1(className())));
+    return &m_object->values.at(group.first);
+}
+
+Result<ArchivedValue> ArchiveDecoder::decodeObject()
+{
+    Result<const ArchivedValue *> value = nextSingleValue("an object");
+    if (!value)
+        return value.failure();
+    if ((*value)->type != '@')
+        return malformed(u"an object was expected in %1"_s.arg(QString::fromLatin1(className())));
+    return **value;
+}
+
+Result<qint64> ArchiveDecoder::decodeInteger()
+{
+    Result<const ArchivedValue *> value = nextSingleValue("an integer");
+    if (!value)
+        return value.failure();
+    if (!kIntegerTypes.contains((*value)->type))
+        return malformed(u"an integer was expected in %1"_s.arg(QString::fromLatin1(className())));
+    return (*value)->integer;
+}
+
+Result<QByteArray> ArchiveDecoder::decodeBytes(qint64 count)
+{
+    Result<const ArchivedValue *> value = nextSingleValue("bytes");
+    if (!value)
+        return value.failure();
+    if ((*value)->type != '[' || (*value)->bytes.size() != count)
+        return malformed(u"%1 bytes were expected in %2"_s.arg(count).arg(QString::fromLatin1(className())));
+    return (*value)->bytes;
+}
+
+Status ArchiveDecoder::finish() const
+{
+    if (!atEnd())
+        return malformed(u"%1 holds more than was expected"_s.arg(QString::fromLatin1(className())));
+    return success();
+}
+
+Result<QString> archivedString(const ArchivedValue &value)
+{
+    Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kStringClasses);
+    if (!decoder)
+        return decoder.failure();
+    const ArchivedObject &object = decoder->object();
+    if (object.groups.size() != 1 || object.groups.front().types != "+" || object.values.size() != 1)
+        return malformed(u"a text without its bytes"_s);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(object.values.front().bytes);
+    if (utf8.hasError())
+        return malformed(u"a text that is not UTF-8"_s);
+    return text;
+}
+
+Result<qint64> archivedInteger(const ArchivedValue &value)
+{
+    Result<ArchivedValue> number = numberValue(value);
+    if (!number)
+        return number.failure();
+    if (number->kind == ArchivedValue::Kind::Integer)
+        return number->integer;
+    // 2^63 itself is out of range; below it every integral double converts exactly.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (number->kind == ArchivedValue::Kind::Real && std::trunc(number->real) == number->real
+        && number->real >= -kLimit && number->real < kLimit)
+        return qint64(number->real);
+    return malformed(u"a number that is not an integer"_s);
+}
+
+Result<bool> archivedBool(const ArchivedValue &value)
+{
+    Result<ArchivedValue> number = numberValue(value);
+    if (!number)
+        return number.failure();
+    if (number->kind != ArchivedValue::Kind::Integer)
+        return malformed(u"a number that is not a boolean"_s);
+    return number->integer != 0;
+}
+
+Result<QByteArray> archivedData(const ArchivedValue &value)
+{
+    Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kDataClasses);
+    if (!decoder)
+        return decoder.failure();
+    Result<qint64> count = decoder->decodeInteger();
+    if (!count)
+        return count.failure();
+    if (*count < 0)
+        return malformed(u"data of a negative length"_s);
+    QByteArray bytes;
+    if (*count > 0 || !decoder->atEnd()) { // empty data may come without its byte group
+        Result<QByteArray> read = decoder->decodeBytes(*count);
+        if (!read)
+            return read.failure();
+        bytes = std::move(read).value();
+    }
+    if (Status done = decoder->finish(); !done)
+        return done.failure();
+    return bytes;
+}
+
+Result<QList<ArchivedValue>> archivedArray(const ArchivedValue &value)
+{
+    Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kArrayClasses);
+    if (!decoder)
+        return decoder.failure();
+    Result<qint64> count = decoder->decodeInteger();
+    if (!count)
+        return count.failure();
+    if (*count < 0 || *count != decoder->object().groups.size() - 1)
+        return malformed(u"a list whose count does not match its elements"_s);
+    QList<ArchivedValue> elements;
+    elements.reserve(*count);
+    for (qint64 i = 0; i < *count; ++i) {
+        Result<ArchivedValue> element = decoder->decodeObject();
+        if (!element)
+            return element.failure();
+        elements.append(std::move(element).value());
+    }
+    return elements;
+}
+
+Result<QList<std::pair<ArchivedValue, ArchivedValue>>> archivedDictionary(const ArchivedValue &value)
+{
+    Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kDictionaryClasses);
+    if (!decoder)
+        return decoder.failure();
+    Result<qint64> count = decoder->decodeInteger();
+    if (!count)
+        return count.failure();
+    if (*count < 0 || *count * 2 != decoder->object().groups.size() - 1)
+        return malformed(u"a map whose count does not match its entries"_s);
+    QList<std::pair<ArchivedValue, ArchivedValue>> entries;
+    entries.reserve(*count);
+    for (qint64 i = 0; i < *count; ++i) {
+        Result<ArchivedValue> key = decoder->decodeObject();
+        if (!key)
+            return key.failure();
+        Result<ArchivedValue> entryValue = decoder->decodeObject();
+        if (!entryValue)
+            return entryValue.failure();
+        entries.append({std::move(key).value(), std::move(entryValue).value()});
+    }
+    return entries;
+}
+
+Result<QVariant> archivedVariant(const ArchivedValue &value)
+{
+    if (value.kind == ArchivedValue::Kind::Nil)
+        return QVariant();
+    if (value.kind != ArchivedValue::Kind::Object)
+        return malformed(u"an object was expected"_s);
+    const ArchivedObject &object = *value.object;
+    if (isOneOf(object, kStringClasses)) {
+        Result<QString> text = archivedString(value);
+        return text ? Result<QVariant>(QVariant(*text)) : Result<QVariant>(text.failure());
+    }
+    if (isOneOf(object, kNumberClasses))
+        return numberVariant(value);
+    if (isOneOf(object, kDataClasses)) {
+        Result<QByteArray> bytes = archivedData(value);
+        return bytes ? Result<QVariant>(QVariant(*bytes)) : Result<QVariant>(bytes.failure());
+    }
+    if (isOneOf(object, kArrayClasses)) {
+        Result<QList<ArchivedValue>> elements = archivedArray(value);
+        if (!elements)
+            return elements.failure();
+        QVariantList list;
+        list.reserve(elements->size());
+        for (const ArchivedValue &element : std::as_const(*elements)) {
+            Result<QVariant> converted = archivedVariant(element);
+            if (!converted)
+                return converted.failure();
+            list.append(std::move(converted).value());
+        }
+        return QVariant(list);
+    }
+    if (isOneOf(object, kDictionaryClasses)) {
+        Result<QList<std::pair<ArchivedValue, ArchivedValue>>> entries = archivedDictionary(value);
+        if (!entries)
+            return entries.failure();
+        QVariantMap map;
+        for (const auto &[key, entryValue] : std::as_const(*entries)) {
+            Result<QString> text = archivedString(key);
+            if (!text)
+                return failure(Failure::Kind::Unsupported, u"a map whose key is not a text"_s);
+            Result<QVariant> converted = archivedVariant(entryValue);
+            if (!converted)
+                return converted.failure();
+            map.insert(*text, std::move(converted).value());
+        }
+        return QVariant(map);
+    }
+    if (object.objectClass->name == "NSNull" && object.groups.isEmpty())
+        return QVariant();
+    return failure(Failure::Kind::Unsupported,
+                   u"objects of class %1 are not supported here"_s.arg(QString::fromLatin1(object.objectClass->name)));
+}
+
+} // namespace qm
