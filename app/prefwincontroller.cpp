@@ -8,7 +8,11 @@ using namespace Qt::StringLiterals;
 
 namespace qm {
 
-PrefWinController::PrefWinController(UserDefaults &defaults, QObject *parent) : QObject(parent), m_defaults(defaults) {}
+PrefWinController::PrefWinController(UserDefaults &defaults, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+{
+}
 
 void PrefWinController::windowDidLoad(PopUpButton *languageFromPp, PopUpButton *languageToPp)
 {

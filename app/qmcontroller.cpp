@@ -42,7 +42,9 @@ void QMController::initialize(UserDefaults &defaults)
 }
 
 QMController::QMController(UserDefaults &defaults, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_bundleFileTypes(bundleTypesResource())
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_bundleFileTypes(bundleTypesResource())
 {
 }
 

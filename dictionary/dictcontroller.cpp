@@ -10,7 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace qm {
 
-DictController::DictController(QObject *parent) : QObject(parent) {}
+DictController::DictController(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void DictController::setPath(const QString &path)
 {

@@ -17,7 +17,8 @@ public:
     DictEntry() = default;
     // A pair made from a file or a map: no notification.
     DictEntry(Word key, Word value)
-        : m_key(std::move(key)), m_value(std::move(value))
+        : m_key(std::move(key))
+        , m_value(std::move(value))
     {
     }
 

@@ -9,10 +9,10 @@ using namespace Qt::StringLiterals;
 namespace qm {
 
 DictEntryTableModel::DictEntryTableModel(DictWindowController *browser, QObject *parent)
-    : QAbstractTableModel(parent),
-      m_entries([browser]() -> const DictEntryList & { return browser->entries(); }),
-      m_rows([browser]() -> const std::vector<int> & { return browser->arrangedRows(); }),
-      m_editable(true)
+    : QAbstractTableModel(parent)
+    , m_entries([browser]() -> const DictEntryList & { return browser->entries(); })
+    , m_rows([browser]() -> const std::vector<int> & { return browser->arrangedRows(); })
+    , m_editable(true)
 {
     connect(browser, &DictWindowController::arrangedRowsChanged, this, [this] {
         beginResetModel();
@@ -21,9 +21,9 @@ DictEntryTableModel::DictEntryTableModel(DictWindowController *browser, QObject 
 }
 
 DictEntryTableModel::DictEntryTableModel(DictController *panel, QObject *parent)
-    : QAbstractTableModel(parent),
-      m_entries([panel]() -> const DictEntryList & { return panel->entries(); }),
-      m_rows([panel]() -> const std::vector<int> & { return panel->arrangedRows(); })
+    : QAbstractTableModel(parent)
+    , m_entries([panel]() -> const DictEntryList & { return panel->entries(); })
+    , m_rows([panel]() -> const std::vector<int> & { return panel->arrangedRows(); })
 {
     connect(panel, &DictController::arrangedRowsChanged, this, [this] {
         beginResetModel();

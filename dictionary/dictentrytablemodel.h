@@ -17,8 +17,13 @@ class DictWindowController;
 class DictEntryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { KeyColumn, ValueColumn };
-    enum Role { EntryIndexRole = Qt::UserRole + 1 }; // the pair's position in the whole list
+    enum Column {
+        KeyColumn,
+        ValueColumn
+    };
+    enum Role {
+        EntryIndexRole = Qt::UserRole + 1
+    }; // the pair's position in the whole list
 
     // The browser's table: both columns editable.
     explicit DictEntryTableModel(DictWindowController *browser, QObject *parent = nullptr);

@@ -28,7 +28,7 @@ public:
     std::vector<int> matchingRows(QStringView text) const;
 
 private:
-    QString m_folded;            // each pair as folded key, separator, folded value, separator
+    QString m_folded;                // each pair as folded key, separator, folded value, separator
     std::vector<qsizetype> m_starts; // where each pair begins in m_folded, and its end at the back
     bool m_built = false;
 };

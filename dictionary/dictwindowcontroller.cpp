@@ -29,7 +29,8 @@ namespace {
 class RestoreEntriesCommand : public QUndoCommand {
 public:
     RestoreEntriesCommand(DictWindowController *browser, DictEntryList entries)
-        : m_browser(browser), m_entries(std::move(entries))
+        : m_browser(browser)
+        , m_entries(std::move(entries))
     {
     }
     void redo() override {}
@@ -61,7 +62,8 @@ QString notAMapOfTexts(const PlistValue &root)
 
 DictWindowController::DictWindowController(const QString &path, const std::optional<PlistDictionary> &languageTable,
                                            QObject *parent)
-    : QObject(parent), m_path(path)
+    : QObject(parent)
+    , m_path(path)
 {
     loadFile();
     readShortNames(languageTable);

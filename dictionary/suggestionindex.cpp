@@ -32,7 +32,8 @@ qsizetype codePointCount(QStringView text)
 
 } // namespace
 
-SuggestionIndex::SuggestionIndex(const DictEntryList &entries) : m_entries(entries)
+SuggestionIndex::SuggestionIndex(const DictEntryList &entries)
+    : m_entries(entries)
 {
     const size_t rows = size_t(entries.size());
     m_tokenCounts.assign(rows, 0);
@@ -68,7 +69,7 @@ SuggestionIndex::SuggestionIndex(const DictEntryList &entries) : m_entries(entri
 }
 
 std::vector<SuggestionIndex::Candidate> SuggestionIndex::candidatesFor(const std::vector<SuggestionToken> &tokens,
-                                                                        bool shortText, int minimumScore) const
+                                                                       bool shortText, int minimumScore) const
 {
     // Tokens that share a bucket count together, so a shared count never falls below the true one.
     std::vector<quint32> buckets;

@@ -5,7 +5,10 @@
 
 namespace qm {
 
-SuggestionList::SuggestionList(QObject *parent) : QAbstractListModel(parent) {}
+SuggestionList::SuggestionList(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
 
 void SuggestionList::setDictController(DictController *panel)
 {

@@ -42,7 +42,9 @@ QStringList acceptableFileTypes(const QStringList &bundleFileTypes)
 }
 
 FileAdder::FileAdder(MyDocument &document, UserInterface &userInterface, QStringList bundleFileTypes)
-    : m_document(document), m_userInterface(userInterface), m_bundleFileTypes(std::move(bundleFileTypes))
+    : m_document(document)
+    , m_userInterface(userInterface)
+    , m_bundleFileTypes(std::move(bundleFileTypes))
 {
 }
 

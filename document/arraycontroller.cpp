@@ -8,7 +8,10 @@
 
 namespace qm {
 
-ArrayController::ArrayController(QObject *parent) : QObject(parent) {}
+ArrayController::ArrayController(QObject *parent)
+    : QObject(parent)
+{
+}
 
 ArrayController::~ArrayController() = default;
 

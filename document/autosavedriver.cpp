@@ -10,7 +10,9 @@
 namespace qm {
 
 AutosaveDriver::AutosaveDriver(UserDefaults &defaults, const RecoveryStore &store, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_store(store)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_store(store)
 {
     connect(&m_timer, &QTimer::timeout, this, &AutosaveDriver::autosaveNow);
     m_defaults.observe(intervalKey(), this, [this] { applyInterval(); });

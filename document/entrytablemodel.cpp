@@ -19,7 +19,8 @@ QVariant wordValue(const Word &word)
 
 } // namespace
 
-EntryTableModel::EntryTableModel(QObject *parent) : QAbstractTableModel(parent)
+EntryTableModel::EntryTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
 {
     m_entryObservation = NotificationCenter::defaultCenter().addObserver(
         LocEntry::hasModifiedNotification(), nullptr,

@@ -23,13 +23,23 @@ class LocFile;
 class EntryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { KeyColumn, BaseWordColumn, TranslationColumn, DoneColumn, ColumnCount };
+    enum Column {
+        KeyColumn,
+        BaseWordColumn,
+        TranslationColumn,
+        DoneColumn,
+        ColumnCount
+    };
     enum Role {
         EntryRole = Qt::UserRole + 1, // the LocEntry pointer
         DoneRole,                     // the done mark as a boolean
         ProblemRole,                  // ProblemLevel as an int
     };
-    enum class ProblemLevel { None, Warning, Error };
+    enum class ProblemLevel {
+        None,
+        Warning,
+        Error
+    };
 
     explicit EntryTableModel(QObject *parent = nullptr);
     ~EntryTableModel() override;

@@ -35,7 +35,8 @@ QString fillTemplate(const QString &format, const QString &argument)
 } // namespace
 
 Exporter::Exporter(MyDocument &document, UserInterface &userInterface)
-    : m_document(document), m_userInterface(userInterface)
+    : m_document(document)
+    , m_userInterface(userInterface)
 {
 }
 

@@ -15,9 +15,9 @@ class UserInterface;
 
 // What an export did, for callers that show it (the command-line tool); the desktop stays silent.
 struct ExportReport {
-    Word folder;             // none when the user cancelled or there was nothing to export
-    qsizetype written = 0;   // files whose localized version was written
-    QList<Failure> failures; // one per file that could not be written, then the dictionary's
+    Word folder;              // none when the user cancelled or there was nothing to export
+    qsizetype written = 0;    // files whose localized version was written
+    QList<Failure> failures;  // one per file that could not be written, then the dictionary's
     Word dictionaryWrittenTo; // the dictionary file, or the side file beside an unreadable one
 };
 

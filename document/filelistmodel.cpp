@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 namespace qm {
 
 FileListModel::FileListModel(ArrayController &controller, QObject *parent)
-    : QAbstractTableModel(parent), m_controller(controller)
+    : QAbstractTableModel(parent)
+    , m_controller(controller)
 {
     connect(&m_controller, &ArrayController::arrangedObjectsChanged, this, &FileListModel::takeArrangedObjects);
     takeArrangedObjects();

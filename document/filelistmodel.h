@@ -17,7 +17,11 @@ class LocFile;
 class FileListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { NameColumn, StatusColumn, ColumnCount };
+    enum Column {
+        NameColumn,
+        StatusColumn,
+        ColumnCount
+    };
     enum Role {
         FileRole = Qt::UserRole + 1, // the LocFile pointer
         PathRole,

@@ -25,7 +25,11 @@ class UserDefaults;
 class MyDocument : public QObject, public Object {
     Q_OBJECT
 public:
-    enum class ChangeKind { Done, Undone, Cleared };
+    enum class ChangeKind {
+        Done,
+        Undone,
+        Cleared
+    };
 
     static QString projectFileExtension() { return QStringLiteral("qmproj"); }
     static QString productName() { return QStringLiteral("Quillmere"); }
@@ -108,7 +112,6 @@ signals:
     void editedChanged(bool edited);
 
 private:
-
     UserDefaults &m_defaults;
     FormatEnvironment m_environment;
     QString m_title;

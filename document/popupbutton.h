@@ -14,7 +14,11 @@ namespace qm {
 class PopUpButton : public QObject {
     Q_OBJECT
 public:
-    enum State { Off = 0, On = 1, Mixed = -1 };
+    enum State {
+        Off = 0,
+        On = 1,
+        Mixed = -1
+    };
     // Items tagged this or above are left alone by the state operations that act on all items.
     static constexpr int kFirstReservedTag = 100;
 
@@ -24,7 +28,10 @@ public:
         int state = Off;
     };
 
-    explicit PopUpButton(QObject *parent = nullptr) : QObject(parent) {}
+    explicit PopUpButton(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     qsizetype numberOfItems() const { return m_items.size(); }
     const Item &itemAtIndex(qsizetype index) const { return m_items.at(index); }

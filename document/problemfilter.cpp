@@ -10,7 +10,9 @@
 
 namespace qm {
 
-ProblemFilter::ProblemFilter(WindowActions &actions, QObject *parent) : QObject(parent), m_actions(actions)
+ProblemFilter::ProblemFilter(WindowActions &actions, QObject *parent)
+    : QObject(parent)
+    , m_actions(actions)
 {
     connect(&actions.document(), &MyDocument::filesChanged, this, &ProblemFilter::followFiles);
     followFiles();

@@ -61,7 +61,8 @@ Result<RecoveryContent> readRecoveryFile(const QString &path)
 } // namespace
 
 RecoverySlot::RecoverySlot(const QString &path)
-    : m_path(path), m_lock(lockPath(path))
+    : m_path(path)
+    , m_lock(lockPath(path))
 {
     neverStaleByAge(m_lock);
     (void)m_lock.tryLock(0);

@@ -56,16 +56,16 @@ const ToolbarItem *ToolbarModel::itemForItemIdentifier(const QString &identifier
 
 QStringList ToolbarModel::toolbarDefaultItemIdentifiers()
 {
-    return {u"LanguageFrom"_s,           u"LanguageTo"_s,     spaceItemIdentifier(),
-            u"AddFile"_s,                u"Export"_s,         flexibleSpaceItemIdentifier(),
+    return {u"LanguageFrom"_s, u"LanguageTo"_s, spaceItemIdentifier(),
+            u"AddFile"_s, u"Export"_s, flexibleSpaceItemIdentifier(),
             customizeToolbarItemIdentifier(), separatorItemIdentifier(), u"Files"_s};
 }
 
 QStringList ToolbarModel::toolbarAllowedItemIdentifiers()
 {
     return {u"LanguageFrom"_s, u"LanguageTo"_s, u"AddFile"_s,
-            u"Delete"_s,       u"Files"_s,      u"Export"_s,
-            u"ExportAll"_s,    customizeToolbarItemIdentifier(), separatorItemIdentifier(),
+            u"Delete"_s, u"Files"_s, u"Export"_s,
+            u"ExportAll"_s, customizeToolbarItemIdentifier(), separatorItemIdentifier(),
             spaceItemIdentifier(), flexibleSpaceItemIdentifier()};
 }
 

@@ -10,12 +10,19 @@ namespace qm {
 // The document window's toolbar as data: its items, which may be placed and which show by default,
 // and when each is enabled. Views build their toolbar from it; actions are performed by WindowActions.
 struct ToolbarItem {
-    enum class Action { None, ToggleDrawer, AddNewFile, Export, ExportAll, DeleteFile };
+    enum class Action {
+        None,
+        ToggleDrawer,
+        AddNewFile,
+        Export,
+        ExportAll,
+        DeleteFile
+    };
 
     QString identifier;
-    QString label;        // also the palette label
+    QString label; // also the palette label
     QString toolTip;
-    QString image;        // a named image resource; empty for an item that holds a view
+    QString image; // a named image resource; empty for an item that holds a view
     Action action = Action::None;
     bool targetsDrawer = false; // else the document
     bool holdsView = false;     // the language pop-ups

@@ -13,20 +13,24 @@ namespace qm {
 struct OpenPanelRequest {
     QString title;
     QString message;
-    QString prompt;             // the default button's text; empty for the platform's own
-    QString directory;          // starting folder; empty for the panel's choice
-    QString fileName;           // preselected name; empty for none
+    QString prompt;                // the default button's text; empty for the platform's own
+    QString directory;             // starting folder; empty for the panel's choice
+    QString fileName;              // preselected name; empty for none
     QStringList allowedExtensions; // compared exactly; empty allows every file
     bool canChooseFiles = true;
     bool canChooseDirectories = false;
     bool allowsMultipleSelection = false;
     bool canCreateDirectories = false;
-    bool sheet = false;         // attached to the document window rather than modal
+    bool sheet = false; // attached to the document window rather than modal
 };
 
 // An alert with up to three buttons. The texts are already localized.
 struct AlertRequest {
-    enum Return { OtherReturn = -1, AlternateReturn = 0, DefaultReturn = 1 };
+    enum Return {
+        OtherReturn = -1,
+        AlternateReturn = 0,
+        DefaultReturn = 1
+    };
     QString title;
     QString message;
     QString defaultButton;

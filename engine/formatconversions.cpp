@@ -14,7 +14,18 @@ namespace {
 // Positions past this are not a format anyone wrote; refusing them keeps the numbers small.
 constexpr int kMaximumPosition = 9999;
 
-enum class Length { None, H, HH, L, LL, Q, Z, T, J, BigL };
+enum class Length {
+    None,
+    H,
+    HH,
+    L,
+    LL,
+    Q,
+    Z,
+    T,
+    J,
+    BigL
+};
 
 bool isDigit(QChar c)
 {

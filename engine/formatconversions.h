@@ -41,11 +41,11 @@ struct FormatArgumentType {
 struct FormatSpecifier {
     qsizetype offset = 0;
     qsizetype length = 0;
-    int position = 0;          // n of "%n$", 0 for the plain form
-    int widthArgument = -1;    // -1 without a "*" width, 0 for "*", n for "*n$"
+    int position = 0;       // n of "%n$", 0 for the plain form
+    int widthArgument = -1; // -1 without a "*" width, 0 for "*", n for "*n$"
     int precisionArgument = -1;
     FormatArgumentType type;
-    bool spaceFlag = false;    // "% d": how a stray percent sign before a word reads
+    bool spaceFlag = false; // "% d": how a stray percent sign before a word reads
 };
 
 // A percent sign that starts no conversion the platform knows.
@@ -59,7 +59,7 @@ struct FormatScan {
     QList<FormatFault> faults;
     bool hasPercentEscape = false; // "%%"
     bool hasPositional = false;
-    bool hasPlain = false;         // a conversion or "*" without a position
+    bool hasPlain = false; // a conversion or "*" without a position
 
     bool mixesForms() const { return hasPositional && hasPlain; }
 };

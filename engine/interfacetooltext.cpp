@@ -80,7 +80,8 @@ QStringList nibtoolEntryTexts(const QString &output)
 // line start "\n\"" is paired with every "\" = \"" on its line: a key without a line feed can match
 // nowhere else, and each "\" = \"" lies on one line, so the index stays linear in the text.
 PreviousVersionIndex::PreviousVersionIndex(const QString &previousText)
-    : m_text(previousText), m_valueEnds(occurrences(previousText, s_valueEnd))
+    : m_text(previousText)
+    , m_valueEnds(occurrences(previousText, s_valueEnd))
 {
     const QList<qsizetype> valueStarts = occurrences(previousText, s_valueStart);
     auto nextValueStart = valueStarts.cbegin();
@@ -125,8 +126,9 @@ std::optional<QString> PreviousVersionIndex::searchedValue(const QString &key) c
 // "(R)" can only start at a "(" and end at the first ")" after it, since R is cut at a ")": each "("
 // of the output names exactly one candidate reference.
 ObjectReferenceIndex::ObjectReferenceIndex(const QString &translatedOutput)
-    : m_text(translatedOutput), m_valueStarts(occurrences(translatedOutput, s_valueStart)),
-      m_valueEnds(occurrences(translatedOutput, s_valueEnd))
+    : m_text(translatedOutput)
+    , m_valueStarts(occurrences(translatedOutput, s_valueStart))
+    , m_valueEnds(occurrences(translatedOutput, s_valueEnd))
 {
     const QList<qsizetype> closings = occurrences(translatedOutput, u")"_s);
     auto nextClosing = closings.cbegin();

@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 namespace qm {
 
 LocFile::LocFile(const QString &path, const FormatEnvironment &environment)
-    : m_path(path), m_environment(environment)
+    : m_path(path)
+    , m_environment(environment)
 {
 }
 

@@ -25,7 +25,12 @@ namespace {
 // without them. It belongs to the file, so a file released mid-read takes its runs with it.
 class NibtoolRead : public QObject {
 public:
-    NibtoolRead(LocFile &file, const QString &tool) : QObject(&file), m_file(file), m_tool(tool) {}
+    NibtoolRead(LocFile &file, const QString &tool)
+        : QObject(&file)
+        , m_file(file)
+        , m_tool(tool)
+    {
+    }
 
     void start(const QString &dictionaryPath, const QString &previousPath)
     {

@@ -77,7 +77,7 @@ Result<ArchiveDecoder> ArchiveDecoder::forObject(const ArchivedValue &value, std
     }
     return failure(Failure::Kind::Malformed,
                    u"an object of class %1 where %2 was expected"_s.arg(QString::fromLatin1(objectClass.name),
-                                                                         QString::fromLatin1(classes.begin()->name)));
+                                                                        QString::fromLatin1(classes.begin()->name)));
 }
 
 Result<const ArchivedValue *> ArchiveDecoder::nextSingleValue(QByteArrayView what)

@@ -41,7 +41,10 @@ public:
     Status finish() const;
 
 private:
-    explicit ArchiveDecoder(std::shared_ptr<const ArchivedObject> object) : m_object(std::move(object)) {}
+    explicit ArchiveDecoder(std::shared_ptr<const ArchivedObject> object)
+        : m_object(std::move(object))
+    {
+    }
     Result<const ArchivedValue *> nextSingleValue(QByteArrayView what);
 
     std::shared_ptr<const ArchivedObject> m_object;

@@ -73,7 +73,14 @@ public:
     void encodeCount(qsizetype count);
 
 private:
-    enum Tag : quint8 { Integer16 = 0x81, Integer32 = 0x82, Integer64 = 0x87, New = 0x84, Nil = 0x85, EndOfObject = 0x86 };
+    enum Tag : quint8 {
+        Integer16 = 0x81,
+        Integer32 = 0x82,
+        Integer64 = 0x87,
+        New = 0x84,
+        Nil = 0x85,
+        EndOfObject = 0x86
+    };
 
     void beginObject(const ArchivingClass &objectClass);
     void writeInteger(qint64 value);
@@ -85,8 +92,8 @@ private:
     QByteArray m_bytes;
     QHash<QByteArray, int> m_sharedStrings;
     std::array<int, 256> m_letterStrings; // the one-letter shared strings (type strings), looked up often
-    QHash<QByteArray, int> m_classes;  // by name, the object-table number
-    QHash<QByteArray, int> m_cStrings; // by text, the object-table number
+    QHash<QByteArray, int> m_classes;     // by name, the object-table number
+    QHash<QByteArray, int> m_cStrings;    // by text, the object-table number
     int m_objectCount = 0;
     int m_yes = -1; // the object-table numbers of the shared YES and NO, once written
     int m_no = -1;

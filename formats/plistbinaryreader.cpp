@@ -34,7 +34,8 @@ bool multiplyFits(quint64 a, quint64 b, quint64 limit)
 class BinaryParser {
 public:
     explicit BinaryParser(const QByteArray &bytes)
-        : m_data(reinterpret_cast<const uchar *>(bytes.constData())), m_size(quint64(bytes.size()))
+        : m_data(reinterpret_cast<const uchar *>(bytes.constData()))
+        , m_size(quint64(bytes.size()))
     {
     }
 
@@ -42,7 +43,11 @@ public:
     Result<PlistValue> parse();
 
 private:
-    enum class State : quint8 { Unbuilt, Building, Built };
+    enum class State : quint8 {
+        Unbuilt,
+        Building,
+        Built
+    };
 
     bool readObject(quint64 index, int depth, PlistValue &value);
     bool readCount(quint64 &at, quint64 low, quint64 &count);

@@ -85,14 +85,22 @@ QString unexpectedCharacter(char16_t c)
 
 class TextParser {
 public:
-    explicit TextParser(QStringView text) : m_begin(text.utf16()), m_end(m_begin + text.size()), m_pos(m_begin) {}
+    explicit TextParser(QStringView text)
+        : m_begin(text.utf16())
+        , m_end(m_begin + text.size())
+        , m_pos(m_begin)
+    {
+    }
 
     Result<PlistValue> parseTopLevel();
     // The whole text taken as the inside of a quoted string.
     static QString unescapedText(QStringView text);
 
 private:
-    enum class Ending { Braced, StringsFile };
+    enum class Ending {
+        Braced,
+        StringsFile
+    };
 
     void skipWhiteSpaceAndComments();
     bool atEnd() const { return m_pos >= m_end; }

@@ -28,13 +28,34 @@ const PlistDictionary &emptyDictionary()
 } // namespace
 
 PlistValue::PlistValue() = default;
-PlistValue::PlistValue(const QString &text) : m_value(text) {}
-PlistValue::PlistValue(QString &&text) : m_value(std::move(text)) {}
-PlistValue::PlistValue(qint64 integer) : m_value(Integer{quint64(integer), false}) {}
-PlistValue::PlistValue(double real) : m_value(real) {}
-PlistValue::PlistValue(bool boolean) : m_value(boolean) {}
-PlistValue::PlistValue(const QByteArray &data) : m_value(data) {}
-PlistValue::PlistValue(PlistArray array) : m_value(std::make_shared<const PlistArray>(std::move(array))) {}
+PlistValue::PlistValue(const QString &text)
+    : m_value(text)
+{
+}
+PlistValue::PlistValue(QString &&text)
+    : m_value(std::move(text))
+{
+}
+PlistValue::PlistValue(qint64 integer)
+    : m_value(Integer{quint64(integer), false})
+{
+}
+PlistValue::PlistValue(double real)
+    : m_value(real)
+{
+}
+PlistValue::PlistValue(bool boolean)
+    : m_value(boolean)
+{
+}
+PlistValue::PlistValue(const QByteArray &data)
+    : m_value(data)
+{
+}
+PlistValue::PlistValue(PlistArray array)
+    : m_value(std::make_shared<const PlistArray>(std::move(array)))
+{
+}
 PlistValue::PlistValue(PlistDictionary dictionary)
     : m_value(std::make_shared<const PlistDictionary>(std::move(dictionary)))
 {

@@ -21,14 +21,30 @@ using PlistArray = QList<PlistValue>;
 // so a copy never copies a tree.
 class PlistValue {
 public:
-    enum class Type { String, Integer, Real, Boolean, Date, Data, Array, Dictionary, Uid };
+    enum class Type {
+        String,
+        Integer,
+        Real,
+        Boolean,
+        Date,
+        Data,
+        Array,
+        Dictionary,
+        Uid
+    };
 
     PlistValue(); // the empty text
     PlistValue(const QString &text);
     PlistValue(QString &&text);
-    PlistValue(const char16_t *text) : PlistValue(QString::fromUtf16(text)) {}
+    PlistValue(const char16_t *text)
+        : PlistValue(QString::fromUtf16(text))
+    {
+    }
     PlistValue(qint64 integer);
-    PlistValue(int integer) : PlistValue(qint64(integer)) {}
+    PlistValue(int integer)
+        : PlistValue(qint64(integer))
+    {
+    }
     PlistValue(double real);
     PlistValue(bool boolean);
     PlistValue(const QByteArray &data);
@@ -47,12 +63,12 @@ public:
     bool isArray() const { return type() == Type::Array; }
     bool isDictionary() const { return type() == Type::Dictionary; }
 
-    QString toString() const; // the text, or empty for any other type
+    QString toString() const;    // the text, or empty for any other type
     const QString &text() const; // the same without a copy, for loops over many values
-    qint64 toInteger() const; // an integer (an unsigned one as its bit pattern), a real truncated, else 0
-    bool isUnsigned() const;  // an integer above 2^63 - 1
+    qint64 toInteger() const;    // an integer (an unsigned one as its bit pattern), a real truncated, else 0
+    bool isUnsigned() const;     // an integer above 2^63 - 1
     quint64 toUnsigned() const;
-    double toReal() const;    // a real or an integer, else 0
+    double toReal() const; // a real or an integer, else 0
     bool toBool() const;
     double toAbsoluteTime() const; // a date, else 0
     QDateTime toDateTime() const;  // a date in UTC, else invalid

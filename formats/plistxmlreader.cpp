@@ -15,14 +15,35 @@ namespace {
 
 constexpr int MaxDepth = 512;
 
-enum class Tag { Plist, Array, Dict, Key, String, Data, Date, Integer, Real, True, False, Unknown };
+enum class Tag {
+    Plist,
+    Array,
+    Dict,
+    Key,
+    String,
+    Data,
+    Date,
+    Integer,
+    Real,
+    True,
+    False,
+    Unknown
+};
 
 Tag tagForName(QStringView name)
 {
     static const std::pair<QStringView, Tag> names[] = {
-        {u"plist", Tag::Plist}, {u"array", Tag::Array}, {u"dict", Tag::Dict},       {u"key", Tag::Key},
-        {u"string", Tag::String}, {u"data", Tag::Data}, {u"date", Tag::Date},       {u"integer", Tag::Integer},
-        {u"real", Tag::Real},   {u"true", Tag::True},   {u"false", Tag::False},
+        {u"plist", Tag::Plist},
+        {u"array", Tag::Array},
+        {u"dict", Tag::Dict},
+        {u"key", Tag::Key},
+        {u"string", Tag::String},
+        {u"data", Tag::Data},
+        {u"date", Tag::Date},
+        {u"integer", Tag::Integer},
+        {u"real", Tag::Real},
+        {u"true", Tag::True},
+        {u"false", Tag::False},
     };
     for (const auto &[text, tag] : names) {
         if (text == name) // case-sensitive, as on the platform
@@ -64,7 +85,13 @@ qint64 daysFromCivil(qint64 year, int month, int day)
 
 class XmlParser {
 public:
-    explicit XmlParser(QStringView text) : m_text(text), m_begin(text.utf16()), m_end(m_begin + text.size()), m_pos(m_begin) {}
+    explicit XmlParser(QStringView text)
+        : m_text(text)
+        , m_begin(text.utf16())
+        , m_end(m_begin + text.size())
+        , m_pos(m_begin)
+    {
+    }
 
     Result<PlistValue> parseDocument();
 
@@ -122,7 +149,8 @@ Result<PlistValue> XmlParser::parseDocument()
             const char16_t *start = m_pos;
             int brackets = 0;
             while (!atEnd() && !(*m_pos == u'>' && brackets == 0)) {
-                brackets += *m_pos == u'[' ? 1 : *m_pos == u']' ? -1 : 0;
+                brackets += *m_pos == u'[' ? 1 : *m_pos == u']' ? -1
+                                                                : 0;
                 ++m_pos;
             }
             if (atEnd()) {
@@ -447,7 +475,8 @@ bool XmlParser::parseInteger(const OpenTag &tag, QStringView content, PlistValue
         const char16_t c = content[i].unicode();
         int digit = c >= u'0' && c <= u'9' ? c - u'0' : -1;
         if (base == 16 && digit < 0)
-            digit = c >= u'a' && c <= u'f' ? c - u'a' + 10 : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
+            digit = c >= u'a' && c <= u'f' ? c - u'a' + 10 : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                                                    : -1;
         if (digit < 0)
             return fail(tag.at, u"malformed integer"_s);
         if (magnitude > (std::numeric_limits<quint64>::max() - quint64(digit)) / quint64(base))
@@ -467,8 +496,13 @@ bool XmlParser::parseInteger(const OpenTag &tag, QStringView content, PlistValue
 bool XmlParser::parseReal(const OpenTag &tag, QStringView content, PlistValue &value)
 {
     static const std::pair<QStringView, double> words[] = {
-        {u"nan", std::numeric_limits<double>::quiet_NaN()},  {u"inf", HUGE_VAL},       {u"+inf", HUGE_VAL},
-        {u"-inf", -HUGE_VAL},     {u"infinity", HUGE_VAL}, {u"+infinity", HUGE_VAL}, {u"-infinity", -HUGE_VAL},
+        {u"nan", std::numeric_limits<double>::quiet_NaN()},
+        {u"inf", HUGE_VAL},
+        {u"+inf", HUGE_VAL},
+        {u"-inf", -HUGE_VAL},
+        {u"infinity", HUGE_VAL},
+        {u"+infinity", HUGE_VAL},
+        {u"-infinity", -HUGE_VAL},
     };
     for (const auto &[word, real] : words) {
         if (content.compare(word, Qt::CaseInsensitive) == 0) {

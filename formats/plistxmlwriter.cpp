@@ -75,7 +75,7 @@ private:
     void shrinkTo(const char *end) { m_used = end - m_out.constData(); }
     void put(QByteArrayView bytes) { std::copy_n(bytes.data(), bytes.size(), grow(bytes.size())); }
     // A literal's length is known here, so the copy is a few moves, not a call.
-    template <size_t N>
+    template<size_t N>
     void put(const char (&literal)[N])
     {
         std::memcpy(grow(N - 1), literal, N - 1);
@@ -84,7 +84,7 @@ private:
     void writeEscaped(QStringView text);
     void writeValue(const PlistValue &value, int level);
     void writeInteger(quint64 magnitude, bool negative);
-    template <size_t Open, size_t Close>
+    template<size_t Open, size_t Close>
     void writeText(const char (&open)[Open], const QString &text, const char (&close)[Close])
     {
         put(open);

@@ -49,7 +49,7 @@ Result<QString> decodeUtf8(QByteArrayView bytes)
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             length = 3;
             code = lead & 0x0F;
-            low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+            low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
             high = lead == 0xED ? 0x9F : 0xBF; // no encoded surrogates
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             length = 4;

@@ -150,7 +150,11 @@ const uchar *findEither(const uchar *p, const uchar *end, uchar a, uchar b, bool
 // stray mark), or a sequence that is not well-formed (the A9 exception included).
 class StringsParser {
 public:
-    StringsParser(const uchar *begin, const uchar *end) : m_pos(begin), m_end(end) {}
+    StringsParser(const uchar *begin, const uchar *end)
+        : m_pos(begin)
+        , m_end(end)
+    {
+    }
 
     std::optional<PlistDictionary> parse();
 

@@ -29,7 +29,10 @@ std::optional<QString> macRoman(const QByteArray &bytes)
     return QString(decoder.decode(bytes));
 }
 
-enum class ByteOrder { Big, Little };
+enum class ByteOrder {
+    Big,
+    Little
+};
 
 bool startsWithByteOrderMark(const QByteArray &bytes)
 {

@@ -54,7 +54,10 @@ qint64 saturatingMultiply(qint64 a, qint64 b)
 
 class TypeParser {
 public:
-    explicit TypeParser(QByteArrayView text) : m_text(text) {}
+    explicit TypeParser(QByteArrayView text)
+        : m_text(text)
+    {
+    }
 
     bool parseAll(TypeList &items)
     {
@@ -74,8 +77,23 @@ private:
             return false;
         item.letter = m_text[m_pos++];
         switch (item.letter) {
-        case 'c': case 'C': case 'B': case 's': case 'S': case 'i': case 'I': case 'l': case 'L':
-        case 'q': case 'Q': case 'f': case 'd': case '+': case '*': case '@': case '#':
+        case 'c':
+        case 'C':
+        case 'B':
+        case 's':
+        case 'S':
+        case 'i':
+        case 'I':
+        case 'l':
+        case 'L':
+        case 'q':
+        case 'Q':
+        case 'f':
+        case 'd':
+        case '+':
+        case '*':
+        case '@':
+        case '#':
             return true;
         case '[':
             return parseArray(item);
@@ -129,7 +147,11 @@ private:
 
 // What an object-table number stands for.
 struct TableEntry {
-    enum class Kind : quint8 { Object, Class, CString } kind;
+    enum class Kind : quint8 {
+        Object,
+        Class,
+        CString
+    } kind;
     bool finished = false;
     std::shared_ptr<ArchivedObject> object;
     std::shared_ptr<ArchivedClass> objectClass;
@@ -139,7 +161,8 @@ struct TableEntry {
 class StreamReader {
 public:
     explicit StreamReader(QByteArrayView data)
-        : m_data(data), m_weightLimit(4 * qint64(data.size()) + 1024)
+        : m_data(data)
+        , m_weightLimit(4 * qint64(data.size()) + 1024)
     {
     }
 
@@ -371,7 +394,9 @@ private:
     bool readSingleValue(const TypeItem &type, ArchivedValue &value, int depth)
     {
         switch (type.letter) {
-        case 'c': case 'C': case 'B': {
+        case 'c':
+        case 'C':
+        case 'B': {
             quint8 byte = 0;
             if (!takeByte(byte))
                 return false;
@@ -379,11 +404,18 @@ private:
             value.integer = type.letter == 'c' ? qint64(qint8(byte)) : qint64(byte);
             return true;
         }
-        case 's': case 'i': case 'l': case 'q':
-        case 'S': case 'I': case 'L': case 'Q':
+        case 's':
+        case 'i':
+        case 'l':
+        case 'q':
+        case 'S':
+        case 'I':
+        case 'L':
+        case 'Q':
             value.kind = ArchivedValue::Kind::Integer;
             return readInteger(value.integer, QByteArrayView("SILQ").contains(type.letter));
-        case 'f': case 'd':
+        case 'f':
+        case 'd':
             return readReal(type.letter == 'f', value);
         case '+': {
             qint64 length = 0;

@@ -25,9 +25,18 @@ struct ArchivedObject;
 struct ArchivedValue {
     // EnclosingObject: a reference to an object whose contents are still being read (a cycle, as
     // views and their superviews make); it names the object's number, never the object itself.
-    enum class Kind : quint8 { Nil, Integer, Real, Bytes, CString, Object, EnclosingObject, Class };
+    enum class Kind : quint8 {
+        Nil,
+        Integer,
+        Real,
+        Bytes,
+        CString,
+        Object,
+        EnclosingObject,
+        Class
+    };
     Kind kind = Kind::Nil;
-    char type = 0;  // the type letter: 'i', '@', '+', '*', '[' for a byte array, ...
+    char type = 0;      // the type letter: 'i', '@', '+', '*', '[' for a byte array, ...
     qint64 integer = 0; // also the object-table number of an EnclosingObject
     double real = 0;
     QByteArray bytes; // `+` bytes, `[Nc]` bytes, a C string's text
@@ -47,7 +56,7 @@ struct ArchivedObject {
     std::shared_ptr<const ArchivedClass> objectClass;
     QList<ArchivedGroup> groups;
     QList<ArchivedValue> values;
-    int height = 1;   // the longest path of objects below it, itself included
+    int height = 1;    // the longest path of objects below it, itself included
     qint64 weight = 1; // objects and payload bytes it stands for when every reference is expanded
 
     bool isKindOfClass(QByteArrayView name) const;

@@ -14,9 +14,17 @@ namespace {
 const std::array<Color, 11> &tagTable()
 {
     static const std::array<Color, 11> table = {
-        Color::device(0, 0, 0, 0), Color::device(0, 0, 0, 1),     Color::blueColor(),   Color::redColor(),
-        Color::yellowColor(),      Color::greenColor(),           Color::orangeColor(), Color::device(0.5f, 0.5f, 0.5f, 1),
-        Color::purpleColor(),      Color::brownColor(),           Color::device(1, 1, 1, 1),
+        Color::device(0, 0, 0, 0),
+        Color::device(0, 0, 0, 1),
+        Color::blueColor(),
+        Color::redColor(),
+        Color::yellowColor(),
+        Color::greenColor(),
+        Color::orangeColor(),
+        Color::device(0.5f, 0.5f, 0.5f, 1),
+        Color::purpleColor(),
+        Color::brownColor(),
+        Color::device(1, 1, 1, 1),
     };
     return table;
 }

@@ -10,7 +10,10 @@ namespace qm {
 // A colour as the tables and the colour menu keep it: a colour space and four single-precision
 // components from 0 to 1. Equal only when the space and every component are equal.
 struct Color {
-    enum class Space { DeviceRGB, CalibratedRGB };
+    enum class Space {
+        DeviceRGB,
+        CalibratedRGB
+    };
 
     Space space = Space::DeviceRGB;
     float red = 0;

@@ -12,14 +12,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-
 using namespace Qt::StringLiterals;
 
 namespace qm {
 
 namespace {
 
-enum Column { DateColumn, PairsColumn };
+enum Column {
+    DateColumn,
+    PairsColumn
+};
 
 QString shownTime(const QDateTime &time)
 {
@@ -29,7 +31,9 @@ QString shownTime(const QDateTime &time)
 } // namespace
 
 DictBackupsWindow::DictBackupsWindow(DictWindowController *browser, UserInterface &userInterface, QWidget *parent)
-    : QDialog(parent), m_browser(browser), m_userInterface(userInterface)
+    : QDialog(parent)
+    , m_browser(browser)
+    , m_userInterface(userInterface)
 {
     setObjectName(u"dictBackupsWindow"_s);
     setWindowTitle(localizedString(u"Backups of %1"_s).arg(m_browser->name()));

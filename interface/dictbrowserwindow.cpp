@@ -44,11 +44,11 @@ QString shownLanguage(const Word &language, const Word &shortName)
 
 DictBrowserWindow::DictBrowserWindow(DictWindowController *browser, UserDefaults &defaults,
                                      QStringList bundleFileTypes, UserInterface *userInterface, QWidget *parent)
-    : QMainWindow(parent),
-      m_browser(browser),
-      m_defaults(defaults),
-      m_bundleFileTypes(std::move(bundleFileTypes)),
-      m_userInterface(userInterface)
+    : QMainWindow(parent)
+    , m_browser(browser)
+    , m_defaults(defaults)
+    , m_bundleFileTypes(std::move(bundleFileTypes))
+    , m_userInterface(userInterface)
 {
     m_content = loadWindowResource(u"DictBrowserWindow"_s, this);
     if (!m_content)

@@ -7,8 +7,10 @@ namespace qm {
 
 DictBrowserWindowKeeper::DictBrowserWindowKeeper(UserDefaults &defaults, QStringList bundleFileTypes,
                                                  UserInterface *userInterface, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_bundleFileTypes(std::move(bundleFileTypes)),
-      m_userInterface(userInterface)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_bundleFileTypes(std::move(bundleFileTypes))
+    , m_userInterface(userInterface)
 {
 }
 

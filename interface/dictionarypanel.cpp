@@ -23,7 +23,8 @@ constexpr int lookupDelayMilliseconds = 100;
 class ChosenTranslation : public TranslationEditor {
 public:
     ChosenTranslation(bool editable, std::function<void(const QString &)> choose)
-        : m_editable(editable), m_choose(std::move(choose))
+        : m_editable(editable)
+        , m_choose(std::move(choose))
     {
     }
     bool isEditable() const override { return m_editable; }
@@ -39,11 +40,11 @@ private:
 } // namespace
 
 DictionaryPanel::DictionaryPanel(QWidget *parent)
-    : QWidget(parent),
-      m_controller(new DictController(this)),
-      m_model(new DictEntryTableModel(m_controller, this)),
-      m_searchField(new QLineEdit(this)),
-      m_table(new QTableView(this))
+    : QWidget(parent)
+    , m_controller(new DictController(this))
+    , m_model(new DictEntryTableModel(m_controller, this))
+    , m_searchField(new QLineEdit(this))
+    , m_table(new QTableView(this))
 {
     setObjectName(u"dictionaryPanel"_s);
     m_searchField->setObjectName(u"dictionarySearchField"_s);

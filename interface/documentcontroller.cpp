@@ -28,8 +28,11 @@ std::optional<QString> runSaveDialog(const QString &suggestedPath)
 
 DocumentController::DocumentController(UserDefaults &defaults, UserInterface &dialogs, QStringList bundleFileTypes,
                                        QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_dialogs(dialogs), m_bundleFileTypes(std::move(bundleFileTypes)),
-      m_savePanel(runSaveDialog)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_dialogs(dialogs)
+    , m_bundleFileTypes(std::move(bundleFileTypes))
+    , m_savePanel(runSaveDialog)
 {
 }
 
@@ -128,7 +131,8 @@ DocumentWindow *DocumentController::restoreDocument(const RecoveryRecord &record
         window->setUntitledName(nextUntitledName());
     // Followed with the same recovery file before adopt() would give it a new one.
     if (m_autosave)
-        m_autosave->addDocument(&window->document(), [window] { return window->filePath(); }, RecoveryStore::adopt(record));
+        m_autosave->addDocument(
+            &window->document(), [window] { return window->filePath(); }, RecoveryStore::adopt(record));
     return adopt(window);
 }
 

@@ -4,7 +4,10 @@
 
 namespace qm {
 
-DraggableTableArrayController::DraggableTableArrayController(QObject *parent) : ArrayController(parent) {}
+DraggableTableArrayController::DraggableTableArrayController(QObject *parent)
+    : ArrayController(parent)
+{
+}
 
 void DraggableTableArrayController::add()
 {

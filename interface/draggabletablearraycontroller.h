@@ -10,8 +10,14 @@
 namespace qm {
 
 // The drop operations a table proposes and the answers a controller gives.
-enum class DropOperation { On = 0, Above = 1 };
-enum class DragOperation { None = 0, Move = 16 };
+enum class DropOperation {
+    On = 0,
+    Above = 1
+};
+enum class DragOperation {
+    None = 0,
+    Move = 16
+};
 
 // A list controller whose table rows are reordered by dragging them and whose add action inserts
 // the new row just below the selection. Row drags are taken only from this controller's own table

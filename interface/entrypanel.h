@@ -10,7 +10,6 @@
 #include <QTextEdit>
 #include <QUndoStack>
 
-
 namespace qm {
 
 class ArrayController;

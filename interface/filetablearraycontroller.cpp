@@ -8,7 +8,10 @@ using namespace Qt::StringLiterals;
 
 namespace qm {
 
-FileTableArrayController::FileTableArrayController(QObject *parent) : DraggableTableArrayController(parent) {}
+FileTableArrayController::FileTableArrayController(QObject *parent)
+    : DraggableTableArrayController(parent)
+{
+}
 
 bool FileTableArrayController::isAcceptablePath(const QString &path) const
 {

@@ -5,7 +5,10 @@
 
 namespace qm {
 
-LocFileArrayController::LocFileArrayController(QObject *parent) : FileTableArrayController(parent) {}
+LocFileArrayController::LocFileArrayController(QObject *parent)
+    : FileTableArrayController(parent)
+{
+}
 
 void LocFileArrayController::setDocument(WindowActions *document)
 {

@@ -15,7 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace qm {
 
-LocFileTableView::LocFileTableView(QWidget *parent) : QTableView(parent)
+LocFileTableView::LocFileTableView(QWidget *parent)
+    : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -11,7 +11,6 @@ class QMimeData;
 
 namespace qm {
 
-
 // The document window's file table: file drops and row drags go through its controller's rules,
 // Delete asks the document to delete the current file, double click and the context menu reveal or
 // open the selected file.

@@ -7,7 +7,9 @@
 namespace qm {
 
 PopUpButtonBinding::PopUpButtonBinding(QComboBox *comboBox, PopUpButton *popUp)
-    : QObject(comboBox), m_comboBox(comboBox), m_popUp(popUp)
+    : QObject(comboBox)
+    , m_comboBox(comboBox)
+    , m_popUp(popUp)
 {
     connect(popUp, &PopUpButton::itemsChanged, this, &PopUpButtonBinding::showItems);
     connect(popUp, &PopUpButton::selectionChanged, this, &PopUpButtonBinding::showSelection);

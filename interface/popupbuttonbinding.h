@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 
-
 namespace qm {
 
 class PopUpButton;

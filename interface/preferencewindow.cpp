@@ -23,7 +23,9 @@ const QString kWindowFrameKey = u"NSWindow Frame PreferenceWindow"_s;
 
 } // namespace
 
-PreferenceWindow::PreferenceWindow(UserDefaults &defaults, QObject *parent) : QObject(parent), m_defaults(defaults)
+PreferenceWindow::PreferenceWindow(UserDefaults &defaults, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
 {
     m_window = loadWindowResource(u"PreferenceWindow"_s);
     if (!m_window)

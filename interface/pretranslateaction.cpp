@@ -14,7 +14,9 @@ using namespace Qt::StringLiterals;
 namespace qm {
 
 PretranslateAction::PretranslateAction(QMainWindow *window, MyDocument &document, UserInterface &dialogs, QObject *parent)
-    : QObject(parent), m_document(document), m_dialogs(dialogs)
+    : QObject(parent)
+    , m_document(document)
+    , m_dialogs(dialogs)
 {
     m_action = new QAction(localizedString(u"Pre-translate"_s), window);
     m_action->setObjectName(u"actionPretranslate"_s);

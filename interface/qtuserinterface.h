@@ -12,7 +12,10 @@ namespace qm {
 // A sheet is a dialog modal to the window it belongs to.
 class QtUserInterface : public UserInterface {
 public:
-    explicit QtUserInterface(QWidget *window = nullptr) : m_window(window) {}
+    explicit QtUserInterface(QWidget *window = nullptr)
+        : m_window(window)
+    {
+    }
     void setWindow(QWidget *window) { m_window = window; }
 
     std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) override;

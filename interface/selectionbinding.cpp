@@ -8,7 +8,9 @@
 namespace qm {
 
 SelectionBinding::SelectionBinding(QAbstractItemView *view, ArrayController *controller, QObject *parent)
-    : QObject(parent), m_view(view), m_controller(controller)
+    : QObject(parent)
+    , m_view(view)
+    , m_controller(controller)
 {
     connect(controller, &ArrayController::selectionChanged, this, &SelectionBinding::scheduleShowing);
     connect(controller, &ArrayController::arrangedObjectsChanged, this, &SelectionBinding::scheduleShowing);

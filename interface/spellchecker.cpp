@@ -50,7 +50,11 @@ std::shared_ptr<SpellChecker> SpellChecker::forLanguage(const QString &abbreviat
     return checker;
 }
 
-SpellChecker::SpellChecker(Hunhandle *handle, bool utf8) : m_handle(handle), m_utf8(utf8) {}
+SpellChecker::SpellChecker(Hunhandle *handle, bool utf8)
+    : m_handle(handle)
+    , m_utf8(utf8)
+{
+}
 
 SpellChecker::~SpellChecker()
 {

@@ -7,7 +7,10 @@
 
 namespace qm {
 
-SpellCheckHighlighter::SpellCheckHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {}
+SpellCheckHighlighter::SpellCheckHighlighter(QTextDocument *document)
+    : QSyntaxHighlighter(document)
+{
+}
 
 SpellCheckHighlighter::~SpellCheckHighlighter() = default;
 

@@ -22,7 +22,8 @@ namespace qm {
 
 SuggestionPanel::SuggestionPanel(QMainWindow *window, DictionaryPanel *panel, EntryPanel &entryPanel, QTextEdit *entryField,
                                  ArrayController &entryController, QObject *parent)
-    : QObject(parent), m_entryPanel(entryPanel)
+    : QObject(parent)
+    , m_entryPanel(entryPanel)
 {
     m_list.setDictController(panel->controller());
     m_view = new QListView(panel);

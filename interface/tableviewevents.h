@@ -12,7 +12,7 @@ class WindowActions;
 // carries, so that the views only translate their events.
 namespace tableview {
 
-constexpr int deleteKeyCode = 51;              // the Delete key that deletes backwards
+constexpr int deleteKeyCode = 51; // the Delete key that deletes backwards
 constexpr quint64 shiftKeyMask = quint64(1) << 17;
 
 enum class KeyHandling {

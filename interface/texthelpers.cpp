@@ -14,7 +14,8 @@ namespace {
 class RestoreTextCommand : public QUndoCommand {
 public:
     RestoreTextCommand(QTextDocument *document, TextSnapshot snapshot)
-        : m_document(document), m_snapshot(std::move(snapshot))
+        : m_document(document)
+        , m_snapshot(std::move(snapshot))
     {
     }
     void redo() override {}

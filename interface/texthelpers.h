@@ -30,7 +30,8 @@ void replaceCharactersWithRTFD(QTextDocument *document, const TextSnapshot &snap
 class TextDocumentEditor : public TranslationEditor {
 public:
     TextDocumentEditor(QTextDocument *document, QUndoStack *undoManager)
-        : m_document(document), m_undoManager(undoManager)
+        : m_document(document)
+        , m_undoManager(undoManager)
     {
     }
 

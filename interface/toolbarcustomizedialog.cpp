@@ -23,7 +23,10 @@ constexpr int kIdentifierRole = Qt::UserRole + 1;
 } // namespace
 
 ToolbarCustomizeDialog::ToolbarCustomizeDialog(const ToolbarModel &model, const QStringList &placed, QWidget *parent)
-    : QDialog(parent), m_model(model), m_placed(new QListWidget(this)), m_allowed(new QListWidget(this))
+    : QDialog(parent)
+    , m_model(model)
+    , m_placed(new QListWidget(this))
+    , m_allowed(new QListWidget(this))
 {
     setObjectName(u"ToolbarCustomizeDialog"_s);
     setWindowTitle(localizedString(u"Customize Toolbar"_s));

@@ -20,7 +20,9 @@ namespace qm {
 
 TranslationCheckView::TranslationCheckView(QMainWindow *window, EntryPanel &entryPanel, QTextEdit *entryField,
                                            WindowActions &actions, QObject *parent)
-    : QObject(parent), m_entryPanel(entryPanel), m_filter(actions)
+    : QObject(parent)
+    , m_entryPanel(entryPanel)
+    , m_filter(actions)
 {
     const QStyle *style = window->style();
     entryPanel.model().setProblemIcons(style->standardIcon(QStyle::SP_MessageBoxWarning),

@@ -11,11 +11,11 @@
 namespace qm {
 
 TranslationCompleter::TranslationCompleter(QTextEdit *editor, Candidates candidates)
-    : QObject(editor),
-      m_editor(editor),
-      m_candidates(std::move(candidates)),
-      m_model(new QStringListModel(this)),
-      m_completer(new QCompleter(m_model, this))
+    : QObject(editor)
+    , m_editor(editor)
+    , m_candidates(std::move(candidates))
+    , m_model(new QStringListModel(this))
+    , m_completer(new QCompleter(m_model, this))
 {
     // The candidates are chosen already; the popup lists them as they are, in dictionary order.
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);

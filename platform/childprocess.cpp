@@ -35,7 +35,8 @@ Failure startFailureOf(const QProcess &process, const QString &program)
 
 ChildProcess::ChildProcess(const QString &program, const QStringList &arguments, const QString &workingFolder,
                            QObject *parent)
-    : QObject(parent), m_program(program)
+    : QObject(parent)
+    , m_program(program)
 {
     setUp(m_process, program, arguments, workingFolder);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &ChildProcess::readOutput);

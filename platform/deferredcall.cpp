@@ -9,7 +9,9 @@ void performAfterDelay(QObject *context, int ms, std::function<void()> call)
 }
 
 OneShotTimer::OneShotTimer(QObject *context, QVariant userInfo, Handler handler)
-    : QObject(context), m_userInfo(std::move(userInfo)), m_handler(std::move(handler))
+    : QObject(context)
+    , m_userInfo(std::move(userInfo))
+    , m_handler(std::move(handler))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &OneShotTimer::fire);

@@ -4,7 +4,10 @@
 
 namespace qm {
 
-enum class InterfaceTool { Ibtool, Nibtool };
+enum class InterfaceTool {
+    Ibtool,
+    Nibtool
+};
 
 // Which program answers for an interface tool: the path the user configured (the user defaults
 // "IBToolPath" / "NibToolPath", passed in) when it is not empty; else the platform's own tool in

@@ -64,7 +64,8 @@ struct NotificationCenter::Private {
 };
 
 NotificationCenter::Observation::Observation(Observation &&other) noexcept
-    : m_center(std::move(other.m_center)), m_id(std::exchange(other.m_id, 0))
+    : m_center(std::move(other.m_center))
+    , m_id(std::exchange(other.m_id, 0))
 {
     other.m_center.reset();
 }
@@ -102,7 +103,10 @@ bool NotificationCenter::Observation::isActive() const
     return entry && entry->isLive();
 }
 
-NotificationCenter::NotificationCenter() : d(std::make_shared<Private>()) {}
+NotificationCenter::NotificationCenter()
+    : d(std::make_shared<Private>())
+{
+}
 
 NotificationCenter::~NotificationCenter() = default;
 

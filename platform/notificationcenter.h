@@ -42,7 +42,8 @@ public:
         friend class NotificationCenter;
         // Weak, so that a handle that outlives its center is harmless.
         Observation(std::weak_ptr<NotificationCenter::Private> center, quint64 id)
-            : m_center(std::move(center)), m_id(id)
+            : m_center(std::move(center))
+            , m_id(id)
         {
         }
         std::weak_ptr<NotificationCenter::Private> m_center;

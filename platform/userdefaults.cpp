@@ -45,7 +45,9 @@ qint64 integerFromVariant(const QVariant &value)
 } // namespace
 
 UserDefaults::UserDefaults(const QString &storePath, QObject *parent)
-    : QObject(parent), m_settings(openStore(storePath)), m_storePath(storePath)
+    : QObject(parent)
+    , m_settings(openStore(storePath))
+    , m_storePath(storePath)
 {
 }
 

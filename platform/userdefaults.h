@@ -35,8 +35,8 @@ public:
 
     // The stored value, else the registered one, else an invalid QVariant.
     QVariant value(const QString &key) const;
-    bool boolForKey(const QString &key) const;        // missing: false
-    qint64 integerForKey(const QString &key) const;   // missing: 0
+    bool boolForKey(const QString &key) const;                     // missing: false
+    qint64 integerForKey(const QString &key) const;                // missing: 0
     std::optional<QString> stringForKey(const QString &key) const; // a text or a number as text
 
     // An invalid value removes the stored one, as removeObjectForKey does.

@@ -29,7 +29,10 @@ Result<QString> decodedStringsText(const QByteArray &bytes)
 // can go to the real reader.
 class EntryScanner {
 public:
-    explicit EntryScanner(QStringView text) : m_text(text) {}
+    explicit EntryScanner(QStringView text)
+        : m_text(text)
+    {
+    }
 
     qsizetype endOfCompleteEntries()
     {

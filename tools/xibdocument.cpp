@@ -39,7 +39,11 @@ QString className(const QString &elementName)
 // Reads one format's texts out of the tree; shared helpers for both formats live here.
 class Extractor {
 public:
-    explicit Extractor(XibDocument &document) : m_doc(document), m_tree(document.tree) {}
+    explicit Extractor(XibDocument &document)
+        : m_doc(document)
+        , m_tree(document.tree)
+    {
+    }
 
     void extractDocumentFormat();
     void extractArchiveFormat();
@@ -65,8 +69,8 @@ private:
 
     XibDocument &m_doc;
     const XmlTree &m_tree;
-    QHash<QString, int> m_byId;           // archive references
-    QHash<QString, QString> m_objectIds;  // archive reference -> objectID
+    QHash<QString, int> m_byId;          // archive references
+    QHash<QString, QString> m_objectIds; // archive reference -> objectID
 };
 
 void Extractor::add(XibText text, const NibObject &nib)
@@ -122,8 +126,7 @@ void Extractor::addBindingPlaceholders(int binding, const NibObject &nib)
         const int holder = m_tree.child(options, u"string", key);
         if (holder < 0)
             continue;
-        XibText text{u"CocoaBindingsConnection"_s, objectId, property.toString(), documentStringValue(holder),
-                     {}, {}, {}, false, {}};
+        XibText text{u"CocoaBindingsConnection"_s, objectId, property.toString(), documentStringValue(holder), {}, {}, {}, false, {}};
         text.site = {XibValueSite::Form::Content, holder, holder, key.toString()};
         add(std::move(text), nib);
     }
@@ -141,7 +144,7 @@ Extractor::NibObject Extractor::documentNibObject(int element) const
     const XmlElement &o = m_tree.at(object);
     NibObject nib;
     nib.objectId = o.attributeValue(u"id");
-    nib.className = o.name == u"binding" ? u"NSNibBindingConnector"_s
+    nib.className = o.name == u"binding"             ? u"NSNibBindingConnector"_s
                     : o.hasAttribute(u"customClass") ? o.attributeValue(u"customClass")
                                                      : className(o.name);
     nib.hasLabel = !unlabelled.contains(o.name);
@@ -269,7 +272,7 @@ void Extractor::extractArchiveFormat()
         QStringView archiveClass;
         QStringView ibClass;
         std::array<std::pair<QStringView, QStringView>, 3> properties; // property, archive key
-        QStringView innerKey; // the text sits on the object under this key
+        QStringView innerKey;                                          // the text sits on the object under this key
     };
     static const std::array<Row, 11> table{{
         {u"NSMenu", u"NSMenu", {{{u"title", u"NSTitle"}}}, {}},
@@ -282,9 +285,7 @@ void Extractor::extractArchiveFormat()
         {u"NSTableColumn", u"NSTableColumn", {{{u"headerCell.title", u"NSContents"}}}, u"NSHeaderCell"},
         {u"NSBox", u"NSBox", {{{u"title", u"NSContents"}}}, u"NSTitleCell"},
         {u"NSTabViewItem", u"NSTabViewItem", {{{u"label", u"NSLabel"}}}, {}},
-        {u"NSToolbarItem", u"NSToolbarItem",
-         {{{u"label", u"NSToolbarItemLabel"}, {u"paletteLabel", u"NSToolbarItemPaletteLabel"},
-           {u"toolTip", u"NSToolbarItemToolTip"}}}, {}},
+        {u"NSToolbarItem", u"NSToolbarItem", {{{u"label", u"NSToolbarItemLabel"}, {u"paletteLabel", u"NSToolbarItemPaletteLabel"}, {u"toolTip", u"NSToolbarItemToolTip"}}}, {}},
     }};
     QList<std::pair<QString, QString>> records; // reference, objectID, in record order
     for (int i = 0; i < m_tree.elements.size(); ++i) {

@@ -12,10 +12,10 @@ namespace qm {
 // Where the value of one text sits in the document's XML, which decides how a new value is written.
 struct XibValueSite {
     enum class Form {
-        Attribute,     // attribute `name` of element `host`
-        StringChild,   // a <string key="name"> child (`holder`) of `host`, which could take an attribute
-        Content,       // the content of element `holder`, which must stay an element
-        Reference,     // a <reference key="name" ref="..."/> (`holder`) to a string shared elsewhere
+        Attribute,   // attribute `name` of element `host`
+        StringChild, // a <string key="name"> child (`holder`) of `host`, which could take an attribute
+        Content,     // the content of element `holder`, which must stay an element
+        Reference,   // a <reference key="name" ref="..."/> (`holder`) to a string shared elsewhere
     };
     Form form = Form::Attribute;
     int host = -1;
@@ -27,7 +27,7 @@ struct XibValueSite {
 struct XibText {
     QString className; // as ibtool prints it
     QString objectId;
-    QString property;  // after the point in the key
+    QString property; // after the point in the key
     QString value;
 
     QString nibClassName; // the object as nibtool knew it: the control of a cell, the custom class
@@ -45,7 +45,10 @@ struct XibText {
 // An interface file in xib form (the document format of current Xcode or the older archive format)
 // and its localizable texts, in document order; empty texts are left out.
 struct XibDocument {
-    enum class Format { Document, Archive };
+    enum class Format {
+        Document,
+        Archive
+    };
     Format format = Format::Document;
     XmlTree tree;
     QList<XibText> texts;

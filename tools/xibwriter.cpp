@@ -49,7 +49,11 @@ QString escapedXml(QStringView value, bool inAttribute)
 // Builds the splices for one document; several texts may change the same element.
 class SpliceBuilder {
 public:
-    explicit SpliceBuilder(const XibDocument &document) : m_doc(document), m_text(document.tree.text) {}
+    explicit SpliceBuilder(const XibDocument &document)
+        : m_doc(document)
+        , m_text(document.tree.text)
+    {
+    }
 
     void change(const XibText &text, const QString &value);
     QString apply();

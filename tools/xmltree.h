@@ -11,8 +11,8 @@ namespace qm {
 // writer can splice changed values into the text and leave every other character as it was.
 struct XmlAttribute {
     QString name;
-    QString value;          // decoded
-    qsizetype start = 0;    // where the white space in front of the name begins
+    QString value;            // decoded
+    qsizetype start = 0;      // where the white space in front of the name begins
     qsizetype valueStart = 0; // the raw value, inside the quotes
     qsizetype valueEnd = 0;
 };

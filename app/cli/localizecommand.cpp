@@ -42,7 +42,8 @@ int runLocalizeCommand(CommandContext &context)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if ((argument == u"--to" || argument == u"--dictionary" || argument == u"--previous") && i + 1 < arguments.size()) {
-            QString &target = argument == u"--to" ? folder : argument == u"--dictionary" ? dictionary : previous;
+            QString &target = argument == u"--to" ? folder : argument == u"--dictionary" ? dictionary
+                                                                                         : previous;
             target = arguments.at(++i);
         } else if (!argument.startsWith(u"--")) {
             sources.append(argument);

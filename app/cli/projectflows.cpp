@@ -123,7 +123,8 @@ int runProjectExport(CommandContext &context, const QString &usage)
     QString problem;
     const std::optional<ExportArguments> arguments = parseExportArguments(context.arguments, problem);
     if (!arguments) {
-        context.err << "quillmere-cli project: " << problem << '\n' << "usage: quillmere-cli project " << usage << '\n';
+        context.err << "quillmere-cli project: " << problem << '\n'
+                    << "usage: quillmere-cli project " << usage << '\n';
         return 2;
     }
     qm::MyDocument document(qm::UserDefaults::standardUserDefaults());

@@ -17,7 +17,8 @@ constexpr int pairCount = 1'000'000;
 // here and there, and one text in twenty Japanese, without spaces.
 class TextMaker {
 public:
-    TextMaker() : m_random(1400)
+    TextMaker()
+        : m_random(1400)
     {
         const QStringList syllables = u"ka ri to mo se nu la pe vi do re fa sol ti an en in on un ex"_s.split(u' ');
         for (const QString &word : u"the file open save close document window of to a new all print edit"_s.split(u' '))

@@ -14,7 +14,12 @@ using namespace Qt::StringLiterals;
 // and writing XML, beside the floor: a plain loop that reads the file and counts its lines.
 namespace {
 
-enum class Form { StringsUtf8, StringsUtf16, XmlList, BinaryList };
+enum class Form {
+    StringsUtf8,
+    StringsUtf16,
+    XmlList,
+    BinaryList
+};
 
 QByteArray generate(Form form, int count)
 {
@@ -139,17 +144,20 @@ void BM_XmlWriter(benchmark::State &state)
     state.counters["ns/value"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-#define QM_SIZES ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_StringsUtf8) QM_SIZES;
-BENCHMARK(BM_StringsUtf8Floor) QM_SIZES;
-BENCHMARK(BM_StringsUtf16) QM_SIZES;
-BENCHMARK(BM_StringsUtf16Floor) QM_SIZES;
-BENCHMARK(BM_XmlList) QM_SIZES;
-BENCHMARK(BM_XmlListFloor) QM_SIZES;
-BENCHMARK(BM_XmlListPythonPlistlib) QM_SIZES->UseRealTime()->Iterations(1);
-BENCHMARK(BM_BinaryList) QM_SIZES;
-BENCHMARK(BM_BinaryListPythonPlistlib) QM_SIZES->UseRealTime()->Iterations(1);
-BENCHMARK(BM_XmlWriter) QM_SIZES;
+void sizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_StringsUtf8)->Apply(sizes);
+BENCHMARK(BM_StringsUtf8Floor)->Apply(sizes);
+BENCHMARK(BM_StringsUtf16)->Apply(sizes);
+BENCHMARK(BM_StringsUtf16Floor)->Apply(sizes);
+BENCHMARK(BM_XmlList)->Apply(sizes);
+BENCHMARK(BM_XmlListFloor)->Apply(sizes);
+BENCHMARK(BM_XmlListPythonPlistlib)->Apply(sizes)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BinaryList)->Apply(sizes);
+BENCHMARK(BM_BinaryListPythonPlistlib)->Apply(sizes)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_XmlWriter)->Apply(sizes);
 
 } // namespace
 

@@ -27,7 +27,10 @@ constexpr int kEntries = 100'000;
 // A document window showing one strings file of 100,000 translated entries, one in ten of them
 // with a specifier that does not match its base text.
 struct OpenProject : OpenWindow {
-    OpenProject() : OpenWindow(text(), translate) {}
+    OpenProject()
+        : OpenWindow(text(), translate)
+    {
+    }
     static QString text()
     {
         QString text;

@@ -24,7 +24,10 @@ constexpr int kEntries = 100'000;
 
 // A document window showing one strings file of 100,000 entries, as a translator has it open.
 struct OpenProject : OpenWindow {
-    OpenProject() : OpenWindow(text()) {}
+    OpenProject()
+        : OpenWindow(text())
+    {
+    }
     static QString text()
     {
         QString text;

@@ -83,7 +83,8 @@ void DictCommandTest::importThenShow()
 void DictCommandTest::showSearches()
 {
     QVERIFY(!write(u"data/Quillmere/English-French.strings"_s,
-                   "\"Summer\" = \"Été\";\n\"Say \\\"hi\\\"\" = \"ete\";\n\"Winter\" = \"Hiver\";\n").isEmpty());
+                   "\"Summer\" = \"Été\";\n\"Say \\\"hi\\\"\" = \"ete\";\n\"Winter\" = \"Hiver\";\n")
+                 .isEmpty());
     const Run shown = run({u"show"_s, u"English"_s, u"French"_s, u"--search"_s, u"ETE"_s});
     QCOMPARE(shown.exitCode, 0);
     QCOMPARE(shown.out, u"\"Summer\" = \"Été\";\n\"Say \\\"hi\\\"\" = \"ete\";\n"_s);

@@ -44,7 +44,9 @@ private slots:
                          path(u"Old/Sparkle.app/Contents/Resources/German.lproj/Sparkle.strings"_s)));
         QVERIFY(QDir().mkpath(path(u"Copy/Sparkle.app/Contents/Resources/English.lproj"_s)));
         QCOMPARE(run({u"project"_s, u"new"_s, project(), u"--title"_s, u"Sparkle"_s, u"--base"_s, u"English"_s,
-                      u"--target"_s, u"German"_s}).exitCode, 0);
+                      u"--target"_s, u"German"_s})
+                     .exitCode,
+                 0);
     }
 
     void addsTheBundleWithItsPreviousVersion()
@@ -64,7 +66,9 @@ private slots:
     void exportsIntoACopyOfTheBundle()
     {
         QCOMPARE(run({u"project"_s, u"add"_s, project(), path(u"New/Sparkle.app"_s), u"--previous"_s,
-                      path(u"Old/Sparkle.app"_s)}).exitCode, 0);
+                      path(u"Old/Sparkle.app"_s)})
+                     .exitCode,
+                 0);
         const qmtest::CliRun exported = run({u"project"_s, u"export"_s, project(), u"--to"_s, path(u"Copy/Sparkle.app"_s)});
         QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
         const QString german = path(u"Copy/Sparkle.app/Contents/Resources/German.lproj/"_s);
@@ -85,7 +89,9 @@ private slots:
     void anExistingLanguageFolderNeedsYes()
     {
         QCOMPARE(run({u"project"_s, u"add"_s, project(), path(u"New/Sparkle.app/Contents/Resources/English.lproj/Sparkle.strings"_s),
-                      u"--previous"_s, path(u"Old/Sparkle.app/Contents/Resources/German.lproj"_s)}).exitCode, 0);
+                      u"--previous"_s, path(u"Old/Sparkle.app/Contents/Resources/German.lproj"_s)})
+                     .exitCode,
+                 0);
         const QString target = path(u"Copy/Sparkle.app/Contents/Resources/de.lproj"_s);
         QVERIFY(QDir().mkpath(target));
         QVERIFY(qm::writeFileAtomically(target + u"/Sparkle.strings"_s, "\"kept\" = \"kept\";\n"));
@@ -108,7 +114,8 @@ private slots:
         const QString previous = path(u"Broken/German.lproj/Localizable.strings"_s);
         QVERIFY(QDir().mkpath(QFileInfo(source).path()) && QDir().mkpath(QFileInfo(previous).path()));
         QVERIFY(qm::writeFileAtomically(source, "\"Count\" = \"%d files\";\n\"Open\" = \"Open\";\n"));
-        QVERIFY(qm::writeFileAtomically(previous, "\"Count\" = \"%@ Dateien\";\n\"Open\" = \"\xC3\x96" "ffnen\";\n"));
+        QVERIFY(qm::writeFileAtomically(previous, "\"Count\" = \"%@ Dateien\";\n\"Open\" = \"\xC3\x96"
+                                                  "ffnen\";\n"));
         QCOMPARE(run({u"project"_s, u"add"_s, project(), source, u"--previous"_s, previous}).exitCode, 0);
         const QString out = path(u"Out"_s);
         QVERIFY(QDir().mkpath(out));

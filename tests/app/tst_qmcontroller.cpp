@@ -111,9 +111,11 @@ void QMControllerTest::makeDict()
     const QString localized = m_dir->filePath(u"other/French.strings"_s);
     QVERIFY(QDir(m_dir->path()).mkdir(u"other"_s));
     QVERIFY(qm::writeFileAtomically(base, "\"a\" = \"Open\";\n\"b\" = \"Save\";\n\"c\" = \"Close\";\n"
-                                          "\"d\" = \"Two\\nlines\";\n\"e\" = \"Say \\\"hi\\\"\";\n").ok());
+                                          "\"d\" = \"Two\\nlines\";\n\"e\" = \"Say \\\"hi\\\"\";\n")
+                .ok());
     QVERIFY(qm::writeFileAtomically(localized, "\"a\" = \"Ouvrir\";\n\"c\" = \"\";\n\"d\" = \"Deux\\nlignes\";\n"
-                                               "\"e\" = \"Dis \\\"salut\\\"\";\n").ok());
+                                               "\"e\" = \"Dis \\\"salut\\\"\";\n")
+                .ok());
     QVERIFY(QMController::makeDict(base, localized).ok());
     QCOMPARE(read(m_dir->filePath(u"conbined.txt"_s)),
              QByteArray("\"Ouvrir\" = \"Open\";\n\"Deuxlignes\" = \"Twolines\";\n\"Dis \"salut\"\" = \"Say \"hi\"\";\n"));

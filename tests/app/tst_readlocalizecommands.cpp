@@ -57,8 +57,7 @@ void ReadLocalizeCommandsTest::readPrintsJson()
     QCOMPARE(object.value(u"initError").toString(), QString());
     const QJsonArray entries = object.value(u"entries").toArray();
     QCOMPARE(entries.size(), 3);
-    QCOMPARE(entries.at(0).toObject(), (QJsonObject{{u"key"_s, u"greet"_s}, {u"base"_s, u"Hello"_s},
-                                                    {u"translation"_s, u"Bonjour"_s}, {u"done"_s, true}}));
+    QCOMPARE(entries.at(0).toObject(), (QJsonObject{{u"key"_s, u"greet"_s}, {u"base"_s, u"Hello"_s}, {u"translation"_s, u"Bonjour"_s}, {u"done"_s, true}}));
     QCOMPARE(entries.at(1).toObject().value(u"done"), QJsonValue(false));
     QCOMPARE(entries.at(2).toObject().value(u"translation"), QJsonValue(QJsonValue::Null));
     QCOMPARE(entries.at(2).toObject().value(u"base"), QJsonValue(QString()));

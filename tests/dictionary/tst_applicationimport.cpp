@@ -121,7 +121,7 @@ void ApplicationImportTest::bothRoads()
     QVERIFY(pairs.contains(u"Save=Sauver"_s));
     for (const qm::DictEntryPointer &entry : browser.entries()) {
         QVERIFY(*entry->key() != *entry->value()); // a text the French resources leave alone gives no pair
-        QVERIFY(*entry->key() != u"Thanks"_s);      // no French counterpart: nothing the dictionary lacks
+        QVERIFY(*entry->key() != u"Thanks"_s);     // no French counterpart: nothing the dictionary lacks
         QVERIFY(*entry->key() != u"a"_s);
     }
     QVERIFY(!QFileInfo::exists(app + u"/Contents/Resources/French.lproj/MainMenu~.nib"_s));

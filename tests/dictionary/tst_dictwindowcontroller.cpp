@@ -157,7 +157,7 @@ void DictWindowControllerTest::merging()
     browser.addDictionary(map({{u"Open"_s, u"Ouvrir"_s}}));
     QCOMPARE(keysAndValues(browser), (QStringList{u"Open=Ouvrir"_s, u"Save=Enregistrer"_s}));
     QCOMPARE(browser.entries().first(), first); // the same object, not a copy
-    QVERIFY(browser.isEdited()); // an assignment of the list, even an unchanged one
+    QVERIFY(browser.isEdited());                // an assignment of the list, even an unchanged one
 
     browser.addDictionary(map({{u"open"_s, u"Ouvrir"_s}, {u"Open"_s, u"Ouvrir le fichier"_s}, {u"Save"_s, u"Enregistrer"_s}}));
     QCOMPARE(keysAndValues(browser), (QStringList{u"Open=Ouvrir"_s, u"Save=Enregistrer"_s, u"open=Ouvrir"_s,
@@ -239,8 +239,8 @@ void DictWindowControllerTest::saveEscapesAndSkipsEmptyRows()
     browser.addDictionary(map({{u"Say \"hi\""_s, u"Dis \"salut\""_s},
                                {u"Back\\slash"_s, u"a\\\\b"_s},
                                {u"Two\nlines"_s, u"semi\\;colon"_s}}));
-    browser.addEntry();                       // left empty
-    browser.addEntry()->setKey(u"Lonely"_s);  // a key without a value
+    browser.addEntry();                      // left empty
+    browser.addEntry()->setKey(u"Lonely"_s); // a key without a value
     QVERIFY(browser.saveDictionary().ok());
     // Every text escaped so that it reads back exactly, backslashes included.
     QCOMPARE(dicttest::read(file), QByteArray("\"Say \\\"hi\\\"\" = \"Dis \\\"salut\\\"\";\n"

@@ -100,7 +100,7 @@ void SuggestionTokensTest::tokens_data()
     QTest::newRow("numbers with separators") << u"1,000.5 or 3."_s << QStringList{u"1,000.5"_s, u"or"_s, u"3"_s};
     QTest::newRow("apostrophe joins") << u"Don’t save"_s << QStringList{u"don’t"_s, u"save"_s};
     QTest::newRow("japanese by character") << u"ファイルを開く"_s
-                                            << QStringList{u"フ"_s, u"ァ"_s, u"イ"_s, u"ル"_s, u"を"_s, u"開"_s, u"く"_s};
+                                           << QStringList{u"フ"_s, u"ァ"_s, u"イ"_s, u"ル"_s, u"を"_s, u"開"_s, u"く"_s};
     QTest::newRow("latin word inside japanese") << u"Growlについて"_s
                                                 << QStringList{u"growl"_s, u"に"_s, u"つ"_s, u"い"_s, u"て"_s};
     QTest::newRow("chinese by character") << u"打开文件"_s << QStringList{u"打"_s, u"开"_s, u"文"_s, u"件"_s};

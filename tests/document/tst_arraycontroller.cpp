@@ -13,7 +13,12 @@ namespace {
 
 class Item : public Object {
 public:
-    explicit Item(QString name, int rank = 0, int *destroyed = nullptr) : name(std::move(name)), rank(rank), destroyed(destroyed) {}
+    explicit Item(QString name, int rank = 0, int *destroyed = nullptr)
+        : name(std::move(name))
+        , rank(rank)
+        , destroyed(destroyed)
+    {
+    }
     ~Item() override
     {
         if (destroyed)

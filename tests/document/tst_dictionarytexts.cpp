@@ -101,7 +101,7 @@ private:
 void DictionaryTextsTest::roundTrip_data()
 {
     QTest::addColumn<QString>("road");
-    QTest::addColumn<QString>("base");        // as a person reads it
+    QTest::addColumn<QString>("base"); // as a person reads it
     QTest::addColumn<QString>("translation");
     QTest::addColumn<QString>("writtenBase"); // as a strings file writes it
     QTest::addColumn<QString>("writtenTranslation");
@@ -199,7 +199,8 @@ void DictionaryTextsTest::exportRoad(flowtesting::Fixture &fixture, const QStrin
                                      const QString &translation, const QString &writtenBase, Source &source)
 {
     const bool interface = road == u"ibtool" || road == u"nibtool";
-    const QString name = interface ? u"MainMenu.xib"_s : road == u"plist" ? u"Info.plist"_s : u"Localizable.strings"_s;
+    const QString name = interface ? u"MainMenu.xib"_s : road == u"plist" ? u"Info.plist"_s
+                                                                          : u"Localizable.strings"_s;
     const QString previousPath = fixture.path(u"Japanese.lproj/"_s + name);
     QByteArray sourceBytes;
     QByteArray previousBytes;
@@ -275,9 +276,11 @@ void DictionaryTextsTest::browserRoad(flowtesting::Fixture &fixture, const QStri
         // A string table and an interface file in each language folder, giving the same pair.
         const QString resources = fixture.path(u"Sample.app/Contents/Resources/"_s);
         QVERIFY(!flowtesting::makeFile(resources + u"English.lproj/Localizable.strings"_s,
-                                       stringsLine(u"Key"_s, writtenBase)).isEmpty());
+                                       stringsLine(u"Key"_s, writtenBase))
+                     .isEmpty());
         QVERIFY(!flowtesting::makeFile(resources + u"Japanese.lproj/Localizable.strings"_s,
-                                       stringsLine(u"Key"_s, writtenTranslation)).isEmpty());
+                                       stringsLine(u"Key"_s, writtenTranslation))
+                     .isEmpty());
         QVERIFY(!flowtesting::makeFile(resources + u"English.lproj/MainMenu.xib"_s, xib(base)).isEmpty());
         QVERIFY(!flowtesting::makeFile(resources + u"Japanese.lproj/MainMenu.xib"_s, xib(translation)).isEmpty());
         browser.importFiles({fixture.path(u"Sample.app"_s)}, {u"app"_s});

@@ -277,7 +277,8 @@ private slots:
 
         // The restored document goes on in the same file.
         AutosaveDriver again(f.defaults, f.store);
-        again.addDocument(restored.get(), [&] { return project; }, RecoveryStore::adopt(found.at(0)));
+        again.addDocument(
+            restored.get(), [&] { return project; }, RecoveryStore::adopt(found.at(0)));
         QCOMPARE(again.slotOf(restored.get())->path(), found.at(0).path);
         restored->setTitle(u"Edited again"_s);
         QSignalSpy autosaved(&again, &AutosaveDriver::autosaved);

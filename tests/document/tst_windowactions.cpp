@@ -17,7 +17,10 @@ namespace {
 const QByteArray kThree = "\"Open\" = \"Open\";\n\"Quit\" = \"Quit\";\n\"Save\" = \"Save\";\n";
 
 struct WindowFixture : Fixture {
-    WindowFixture() : actions(*document, ui, defaults, {u"app"_s}) {}
+    WindowFixture()
+        : actions(*document, ui, defaults, {u"app"_s})
+    {
+    }
     // Files added without previous versions: nothing is translated.
     void addStrings(const QStringList &names)
     {

@@ -90,7 +90,8 @@ inline QStringList baseWords(const qm::LocFile &file)
 class RecordingTool {
 public:
     RecordingTool(const QString &folder, const QString &realTool, qsizetype splitAt = -1)
-        : m_path(folder + QStringLiteral("/recording-tool")), m_log(folder + QStringLiteral("/recording.log"))
+        : m_path(folder + QStringLiteral("/recording-tool"))
+        , m_log(folder + QStringLiteral("/recording.log"))
     {
         QString script = QStringLiteral(
             "#!/bin/sh\n"

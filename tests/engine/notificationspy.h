@@ -10,7 +10,7 @@ class NotificationSpy {
 public:
     explicit NotificationSpy(const QString &name)
         : m_observation(qm::NotificationCenter::defaultCenter().addObserver(
-              name, nullptr, [this](const qm::Notification &notification) { m_objects.append(notification.object); }))
+            name, nullptr, [this](const qm::Notification &notification) { m_objects.append(notification.object); }))
     {
     }
     qsizetype count() const { return m_objects.size(); }

@@ -9,7 +9,9 @@
 // they do not stop, by the immutable attribute. isReadOnly() tells whether either worked.
 class ReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(const QString &path) : m_path(path), m_permissions(QFile::permissions(path))
+    explicit ReadOnlyFolder(const QString &path)
+        : m_path(path)
+        , m_permissions(QFile::permissions(path))
     {
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                                         | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);

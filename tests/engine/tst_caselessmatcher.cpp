@@ -36,7 +36,9 @@ void CaselessMatcherTest::sameAsQt_data()
     QTest::newRow("deseret capital and small") << u"x\U00010400y"_s << u"\U00010428Y"_s << qsizetype(1);
     QTest::newRow("low half after a high one is not lone") << u"x\xD801\xDC00"_s << u"\xDC00"_s << qsizetype(-1);
     QTest::newRow("long pattern") << u"ab"_s.repeated(200) << u"AB"_s.repeated(150) << qsizetype(0);
-    QTest::newRow("lone low surrogate") << u"a\xDC00" u"b"_s << u"\xDC00"_s << qsizetype(1);
+    QTest::newRow("lone low surrogate") << u"a\xDC00"
+                                           u"b"_s
+                                        << u"\xDC00"_s << qsizetype(1);
     QTest::newRow("same low bytes, other units") << u"\u0161\u0261a"_s << u"aa"_s << qsizetype(-1);
     QTest::newRow("empty pattern") << u"abc"_s << QString() << qsizetype(0);
     QTest::newRow("empty text") << QString() << u"a"_s << qsizetype(-1);

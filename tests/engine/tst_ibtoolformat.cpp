@@ -69,26 +69,18 @@ private slots:
         QTest::addColumn<bool>("withPrevious");
         QTest::addColumn<bool>("withDictionary");
         QTest::addColumn<Translations>("expected");
-        const Translations untranslated{{u"58"_s, {u"About Sample"_s}}, {u"136"_s, {u"Quit Sample"_s}},
-                                        {u"73"_s, {u"Close"_s}},        {u"197"_s, {u"Copy"_s}},
-                                        {u"411"_s, {u"Cancel"_s}},      {u"371"_s, {u"Welcome"_s}}};
+        const Translations untranslated{{u"58"_s, {u"About Sample"_s}}, {u"136"_s, {u"Quit Sample"_s}}, {u"73"_s, {u"Close"_s}}, {u"197"_s, {u"Copy"_s}}, {u"411"_s, {u"Cancel"_s}}, {u"371"_s, {u"Welcome"_s}}};
         QTest::newRow("neither") << false << false << untranslated;
         QTest::newRow("previous version")
             << true << false
-            << Translations{{u"58"_s, {u"À propos de Sample"_s, true}}, {u"136"_s, {u"Quitter Sample"_s, true}},
-                            {u"73"_s, {u"Close"_s}},                     {u"197"_s, {u"Copy"_s}},
-                            {u"411"_s, {u"Cancel"_s}},                   {u"371"_s, {u"Bienvenue"_s, true}}};
+            << Translations{{u"58"_s, {u"À propos de Sample"_s, true}}, {u"136"_s, {u"Quitter Sample"_s, true}}, {u"73"_s, {u"Close"_s}}, {u"197"_s, {u"Copy"_s}}, {u"411"_s, {u"Cancel"_s}}, {u"371"_s, {u"Bienvenue"_s, true}}};
         QTest::newRow("dictionary")
             << false << true
-            << Translations{{u"58"_s, {u"About Sample"_s}},           {u"136"_s, {u"Quitter l’application"_s, true}},
-                            {u"73"_s, {u"Close"_s}},                  {u"197"_s, {u"Copier"_s, true}},
-                            {u"411"_s, {u"Cancel"_s, true}},          {u"371"_s, {u"Welcome"_s}}};
+            << Translations{{u"58"_s, {u"About Sample"_s}}, {u"136"_s, {u"Quitter l’application"_s, true}}, {u"73"_s, {u"Close"_s}}, {u"197"_s, {u"Copier"_s, true}}, {u"411"_s, {u"Cancel"_s, true}}, {u"371"_s, {u"Welcome"_s}}};
         // The previous version wins; an object the previous version lost (Close) gets nothing from it.
         QTest::newRow("both")
             << true << true
-            << Translations{{u"58"_s, {u"À propos de Sample"_s, true}}, {u"136"_s, {u"Quitter Sample"_s, true}},
-                            {u"73"_s, {u"Close"_s}},                     {u"197"_s, {u"Copy"_s}},
-                            {u"411"_s, {u"Cancel"_s, true}},             {u"371"_s, {u"Bienvenue"_s, true}}};
+            << Translations{{u"58"_s, {u"À propos de Sample"_s, true}}, {u"136"_s, {u"Quitter Sample"_s, true}}, {u"73"_s, {u"Close"_s}}, {u"197"_s, {u"Copy"_s}}, {u"411"_s, {u"Cancel"_s, true}}, {u"371"_s, {u"Bienvenue"_s, true}}};
     }
     void translationsFromPreviousVersionAndDictionary()
     {

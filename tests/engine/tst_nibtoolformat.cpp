@@ -115,10 +115,10 @@ private slots:
         QVERIFY(tool.isReady());
         qm::FormatEnvironment recorded = environment(kTiger);
         recorded.nibtoolPath = tool.path();
-        const QString dictionaryPath = dictionary.isEmpty() ? QString()
+        const QString dictionaryPath = dictionary.isEmpty()      ? QString()
                                        : dictionary == u"exists" ? files.dictionary
                                                                  : dir.filePath(u"none.strings"_s);
-        const QString previousPath = previous.isEmpty() ? QString()
+        const QString previousPath = previous.isEmpty()      ? QString()
                                      : previous == u"exists" ? files.previous
                                                              : dir.filePath(u"French.lproj/None.xib"_s);
         const auto read = startRead(files.source, dictionaryPath, previousPath, recorded);
@@ -139,17 +139,13 @@ private slots:
         QTest::addColumn<bool>("withDictionary");
         QTest::addColumn<Translations>("expected");
         QTest::newRow("neither") << false << false
-                                 << Translations{{u"About Sample"_s, {u"About Sample"_s}}, {u"Copy"_s, {u"Copy"_s}},
-                                                 {u"Cancel"_s, {u"Cancel"_s}}, {u"Close"_s, {u"Close"_s}}};
+                                 << Translations{{u"About Sample"_s, {u"About Sample"_s}}, {u"Copy"_s, {u"Copy"_s}}, {u"Cancel"_s, {u"Cancel"_s}}, {u"Close"_s, {u"Close"_s}}};
         QTest::newRow("previous version")
             << true << false
-            << Translations{{u"About Sample"_s, {u"À propos de Sample"_s, true}}, {u"Copy"_s, {u"Copy"_s}},
-                            {u"Cancel"_s, {u"Cancel"_s}}, {u"Close"_s, {u"Close"_s}}, {u"Welcome"_s, {u"Bienvenue"_s, true}}};
+            << Translations{{u"About Sample"_s, {u"À propos de Sample"_s, true}}, {u"Copy"_s, {u"Copy"_s}}, {u"Cancel"_s, {u"Cancel"_s}}, {u"Close"_s, {u"Close"_s}}, {u"Welcome"_s, {u"Bienvenue"_s, true}}};
         QTest::newRow("dictionary")
             << false << true
-            << Translations{{u"About Sample"_s, {u"About Sample"_s}},  {u"Copy"_s, {u"Copier"_s, true}},
-                            {u"Cancel"_s, {u"Cancel"_s, true}},          {u"Close"_s, {u"Close"_s}},
-                            {u"Quit Sample"_s, {u"Quitter l’application"_s, true}}};
+            << Translations{{u"About Sample"_s, {u"About Sample"_s}}, {u"Copy"_s, {u"Copier"_s, true}}, {u"Cancel"_s, {u"Cancel"_s, true}}, {u"Close"_s, {u"Close"_s}}, {u"Quit Sample"_s, {u"Quitter l’application"_s, true}}};
         // The entry whose object the previous version lost (Close) keeps its base text; an entry that
         // the dictionary maps to itself is done.
         QTest::newRow("both") << true << true

@@ -182,13 +182,9 @@ void PlistLocalizeTest::localize_data()
     const PlistValue date = PlistValue::fromAbsoluteTime(725803509);
     const PlistValue data = PlistValue(QByteArray("\x00\x01\x02", 3));
     QTest::newRow("texts replaced; keys, numbers, dates, booleans, data kept")
-        << map({{u"Title"_s, u"Open"_s}, {u"Count"_s, PlistValue(qint64(3))}, {u"On"_s, PlistValue(true)},
-                {u"When"_s, date}, {u"Icon"_s, data}, {u"Ratio"_s, PlistValue(0.1)},
-                {u"Items"_s, list({u"Open"_s, u"Close"_s})}, {u"Open"_s, PlistValue::fromUid(9)}})
+        << map({{u"Title"_s, u"Open"_s}, {u"Count"_s, PlistValue(qint64(3))}, {u"On"_s, PlistValue(true)}, {u"When"_s, date}, {u"Icon"_s, data}, {u"Ratio"_s, PlistValue(0.1)}, {u"Items"_s, list({u"Open"_s, u"Close"_s})}, {u"Open"_s, PlistValue::fromUid(9)}})
         << QStringList{u"Ouvrir"_s, QString(), u"Fermer"_s}
-        << map({{u"Title"_s, u"Ouvrir"_s}, {u"Count"_s, PlistValue(qint64(3))}, {u"On"_s, PlistValue(true)},
-                {u"When"_s, date}, {u"Icon"_s, data}, {u"Ratio"_s, PlistValue(0.1)},
-                {u"Items"_s, list({u"Ouvrir"_s, u"Fermer"_s})}, {u"Open"_s, PlistValue::fromUid(9)}});
+        << map({{u"Title"_s, u"Ouvrir"_s}, {u"Count"_s, PlistValue(qint64(3))}, {u"On"_s, PlistValue(true)}, {u"When"_s, date}, {u"Icon"_s, data}, {u"Ratio"_s, PlistValue(0.1)}, {u"Items"_s, list({u"Ouvrir"_s, u"Fermer"_s})}, {u"Open"_s, PlistValue::fromUid(9)}});
     QTest::newRow("the first entry's translation at every place")
         << list({u"Open"_s, map({{u"again"_s, u"Open"_s}})}) << QStringList{u"Ouvrir"_s, u"Ouvrez"_s}
         << list({u"Ouvrir"_s, map({{u"again"_s, u"Ouvrir"_s}})});

@@ -31,7 +31,11 @@ void PlistBinaryTest::reads_data()
     PlistDictionary first;
     first.insert(u"k"_s, PlistValue(u"first"_s));
     QTest::newRow("first of repeated keys wins")
-        << binaryPropertyList({"\xD2\x01\x01\x02\x03", "\x51k", "\x55" "first", "\x56" "second"}) << PlistValue(first);
+        << binaryPropertyList({"\xD2\x01\x01\x02\x03", "\x51k", "\x55"
+                                                                "first",
+                               "\x56"
+                               "second"})
+        << PlistValue(first);
     QTest::newRow("header bplist01") << binaryPropertyList({"\x09"}).replace(0, 8, "bplist01") << PlistValue(true);
     QTest::newRow("16-byte integer -1") << binaryPropertyList({QByteArray("\x14") + QByteArray(16, '\xFF')})
                                         << PlistValue::fromUnsigned(18446744073709551615ULL);

@@ -53,15 +53,24 @@ void PropertyListTest::corpusStringsFiles_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("entries");
     const std::pair<const char *, int> rows[] = {
-        {"quicksilver-en-Localizable.strings", 143},         {"quicksilver-de-Localizable.strings", 45},
-        {"quicksilver-QSBindableActions.strings", 29},       {"quicksilver-en-About.strings", 15},
-        {"quicksilver-ja-QSSearchPrefPane.strings", 38},     {"quicksilver-en-QSAction.commandFormat.strings", 93},
-        {"growl-de-InfoPlist.strings", 2},                   {"growl-SampleDisplay-en-InfoPlist.strings", 1},
-        {"growl-ja-Localizable.strings", 169},               {"growl-UninstallGrowl-German-Localizable.strings", 1},
-        {"sequelpro-English-MainMenu.strings", 192},         {"sequelpro-English-ExportDialog.strings", 90},
-        {"sequelpro-English-InfoPlist.strings", 2},          {"sparkle-framework-built-de-Sparkle.strings", 33},
-        {"textual-en-Prompts.strings", 103},                 {"textual-en-IRC.strings", 227},
-        {"textual-SecureTransportErrorCodes.strings", 67},   {"sparkle-Base-Sparkle.strings", 67},
+        {"quicksilver-en-Localizable.strings", 143},
+        {"quicksilver-de-Localizable.strings", 45},
+        {"quicksilver-QSBindableActions.strings", 29},
+        {"quicksilver-en-About.strings", 15},
+        {"quicksilver-ja-QSSearchPrefPane.strings", 38},
+        {"quicksilver-en-QSAction.commandFormat.strings", 93},
+        {"growl-de-InfoPlist.strings", 2},
+        {"growl-SampleDisplay-en-InfoPlist.strings", 1},
+        {"growl-ja-Localizable.strings", 169},
+        {"growl-UninstallGrowl-German-Localizable.strings", 1},
+        {"sequelpro-English-MainMenu.strings", 192},
+        {"sequelpro-English-ExportDialog.strings", 90},
+        {"sequelpro-English-InfoPlist.strings", 2},
+        {"sparkle-framework-built-de-Sparkle.strings", 33},
+        {"textual-en-Prompts.strings", 103},
+        {"textual-en-IRC.strings", 227},
+        {"textual-SecureTransportErrorCodes.strings", 67},
+        {"sparkle-Base-Sparkle.strings", 67},
         {"vienna-de-Predicates.strings", 8},
     };
     for (const auto &[file, entries] : rows)

@@ -72,7 +72,10 @@ void StringsUtf8ReaderTest::agreesWithGeneralReader_data()
     row("octal below 0x80", R"("k" = "\101\0\0034\05";)", true);
     row("unknown escapes", R"("k" = "\q\%\u00e9";)", true);
     row("escaped non-ASCII characters", "\"k\" = \"\\\xC3\xA9 \\\xF0\x9F\x98\x80 \\\xE2\x80\xA8\";", true);
-    row("non-ASCII text", "\"\xC3\xB6""ffnen\" = \"Datei \xC3\xB6""ffnen \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBF\";", true);
+    row("non-ASCII text", "\"\xC3\xB6"
+                          "ffnen\" = \"Datei \xC3\xB6"
+                          "ffnen \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBF\";",
+        true);
     row("NUL inside a string", QByteArray("\"k\" = \"a\0b\";", 12), true);
     row("both comment kinds", "/* a */ // b\n\"k\" /* c */ = // d\n \"v\" /* e */ ;", true);
     row("comments with non-ASCII", "/* \xC3\xBC* */ // \xE6\x97\xA5\n\"k\" = \"v\"; // \xC2\xA0\r\"c\" = \"d\";", true);

@@ -433,7 +433,8 @@ private slots:
         QByteArray archive = kHeader + hex("840140848484074e534172726179008484084e534f626a65637400858401690086");
         int previous = 0;
         for (int level = 0; level < 8; ++level) {
-            archive += hex("92849395" "81c800"); // "@", new object, class NSArray (#1), "i" (#3), count 200
+            archive += hex("92849395"
+                           "81c800"); // "@", new object, class NSArray (#1), "i" (#3), count 200
             for (int i = 0; i < 200; ++i)
                 archive += hex("92") + QByteArray(1, char(previous - 110));
             archive += hex("86");

@@ -39,7 +39,8 @@ inline bool copyFolder(const QString &from, const QString &to)
 // The desktop program's parts as it puts them together, with settings of their own, the stand-in
 // interface tools and scripted answers in place of dialogs.
 struct Desktop {
-    explicit Desktop(const QString &settingsPath) : defaults(settingsPath)
+    explicit Desktop(const QString &settingsPath)
+        : defaults(settingsPath)
     {
         qm::QMController::initialize(defaults);
         controller = std::make_unique<qm::QMController>(defaults);

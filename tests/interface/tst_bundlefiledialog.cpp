@@ -34,7 +34,8 @@ class DialogScript : public QObject {
 public:
     using Step = std::function<bool(BundleFileDialog &)>;
 
-    explicit DialogScript(QList<Step> steps) : m_steps(std::move(steps))
+    explicit DialogScript(QList<Step> steps)
+        : m_steps(std::move(steps))
     {
         connect(&m_timer, &QTimer::timeout, this, &DialogScript::poll);
         m_timer.start(10);

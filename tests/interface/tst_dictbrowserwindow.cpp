@@ -65,8 +65,9 @@ QStringList keys(const QTableView *table)
 // A browser of the English-French dictionary in a temporary folder, its window, a scripted user.
 struct BrowserFixture {
     explicit BrowserFixture(const QByteArray &dictionary = "\"Open\" = \"Ouvrir\";\n\"Save\" = \"Enregistrer\";\n"
-                                                         "\"Close\" = \"Fermer\";\n")
-        : path(dir.filePath(u"English-French.strings"_s)), defaults(dir.filePath(u"defaults.ini"_s))
+                                                           "\"Close\" = \"Fermer\";\n")
+        : path(dir.filePath(u"English-French.strings"_s))
+        , defaults(dir.filePath(u"defaults.ini"_s))
     {
         if (!dictionary.isNull())
             write(path, dictionary);
@@ -227,7 +228,7 @@ void DictBrowserWindowTest::imports_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("extensions");
-    QTest::addColumn<QString>("source");                 // relative to the fixture's folder
+    QTest::addColumn<QString>("source"); // relative to the fixture's folder
     QTest::addColumn<Files>("files");
     QTest::addColumn<QStringList>("addedKeys");
     QTest::addColumn<QStringList>("addedValues");

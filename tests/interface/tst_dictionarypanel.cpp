@@ -37,11 +37,12 @@ QStringList keys(const QTableView *table)
 // own, wired as a document window wires them.
 struct PanelFixture {
     PanelFixture()
-        : path(dir.filePath(u"English-French.strings"_s)), editor(TextDocumentEditor(text.document(), &undoStack))
+        : path(dir.filePath(u"English-French.strings"_s))
+        , editor(TextDocumentEditor(text.document(), &undoStack))
     {
         (void)writeFileAtomically(path, "\"Open\" = \"Ouvrir\";\n\"Open File\" = \"Ouvrir le fichier\";\n"
-                                  "\"Save\" = \"Enregistrer\";\n\"Close\" = \"Fermer\";\n"
-                                  "\"Window\" = \"Fenêtre\";\n\"open\" = \"ouvrir\";\n\"Ouv\" = \"Ouv\";\n");
+                                        "\"Save\" = \"Enregistrer\";\n\"Close\" = \"Fermer\";\n"
+                                        "\"Window\" = \"Fenêtre\";\n\"open\" = \"ouvrir\";\n\"Ouv\" = \"Ouv\";\n");
         panel.setPath(path);
         panel.resize(400, 300);
         panel.show();

@@ -22,7 +22,11 @@ namespace {
 
 class Item : public Object {
 public:
-    explicit Item(QString name, QString path = {}) : name(std::move(name)), path(std::move(path)) {}
+    explicit Item(QString name, QString path = {})
+        : name(std::move(name))
+        , path(std::move(path))
+    {
+    }
     QVariant valueForKey(QStringView key) const override
     {
         if (key == u"name")

@@ -16,7 +16,9 @@ namespace {
 // Test mode hides the environment from Qt; these tests need it, and put everything back.
 class RealUserFolders {
 public:
-    RealUserFolders() : m_home(qgetenv("HOME")), m_dataHome(qgetenv("XDG_DATA_HOME"))
+    RealUserFolders()
+        : m_home(qgetenv("HOME"))
+        , m_dataHome(qgetenv("XDG_DATA_HOME"))
     {
         QStandardPaths::setTestModeEnabled(false);
     }

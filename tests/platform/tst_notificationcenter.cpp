@@ -9,8 +9,8 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using qm::NotificationCenter;
 using qm::Notification;
+using qm::NotificationCenter;
 
 namespace {
 
@@ -272,7 +272,7 @@ void NotificationCenterTest::oneDefaultCenter()
     QCOMPARE(&NotificationCenter::defaultCenter(), &NotificationCenter::defaultCenter());
     int calls = 0;
     auto observation = NotificationCenter::defaultCenter().addObserver(u"QmTestNotification"_s, nullptr,
-                                                                        [&](const Notification &) { ++calls; });
+                                                                       [&](const Notification &) { ++calls; });
     NotificationCenter::defaultCenter().post(u"QmTestNotification"_s);
     QCOMPARE(calls, 1);
 }

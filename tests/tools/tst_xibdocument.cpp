@@ -11,7 +11,9 @@ namespace {
 QByteArray xib(const QString &objects)
 {
     return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document type=\"com.apple.InterfaceBuilder3.Cocoa.XIB\" version=\"3.0\">\n"
-            "    <objects>\n"_s + objects + u"\n    </objects>\n</document>\n"_s).toUtf8();
+            "    <objects>\n"_s
+            + objects + u"\n    </objects>\n</document>\n"_s)
+        .toUtf8();
 }
 
 QString summary(const QByteArray &bytes)
