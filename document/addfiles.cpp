@@ -119,7 +119,7 @@ Word FileAdder::selectPreviousVersionFile(const QString &path)
     const QString shortened = deletingLastPathComponent(deletingLastPathComponent(path));
     const Word targetFolderName = m_document.targetFolderName();
     const QString targetFolder = targetFolderName ? appendingPathComponent(shortened, *targetFolderName) : QString();
-    OpenPanelRequest request;
+    OpenPanelRequest request(Question::ChoosePreviousVersion);
     request.message = lastPathComponent(path) + localizedString(u"Select previous version localized file if exist"_s);
     request.prompt = localizedString(u"Choose"_s);
     request.directory = !targetFolder.isEmpty() && fileExistsAtPath(targetFolder) ? targetFolder : shortened;
@@ -133,18 +133,18 @@ Word FileAdder::selectPreviousVersionFile(const QString &path)
 
 void FileAdder::readNibAndStringsFile()
 {
-    const Word nib = selectPathAtPathWithExtensionWithMessage(std::nullopt, {u"nib"_s, u"xib"_s},
+    const Word nib = selectPathAtPathWithExtensionWithMessage(Question::ChooseInterfaceFile, std::nullopt, {u"nib"_s, u"xib"_s},
                                                               localizedString(u"select nib file"_s));
     if (!nib)
         return;
     const Word folder = deletingLastPathComponent(*nib);
     const Word dictionaryTable = selectPathAtPathWithExtensionWithMessage(
-        folder, {u"strings"_s}, localizedString(u"select dictitionary stirngs file"_s));
+        Question::ChooseTranslationsTable, folder, {u"strings"_s}, localizedString(u"select dictitionary stirngs file"_s));
     const Word translations = dictionaryTable ? stringTableText(*dictionaryTable) : std::nullopt;
     if (!translations)
         return;
     const Word originalTable = selectPathAtPathWithExtensionWithMessage(
-        folder, {u"strings"_s}, localizedString(u"select original stirngs file"_s));
+        Question::ChooseOriginalsTable, folder, {u"strings"_s}, localizedString(u"select original stirngs file"_s));
     const Word originals = originalTable ? stringTableText(*originalTable) : std::nullopt;
     if (!originals)
         return;
@@ -156,10 +156,10 @@ void FileAdder::readNibAndStringsFile()
     finishAdding();
 }
 
-Word FileAdder::selectPathAtPathWithExtensionWithMessage(const Word &folder, const QStringList &extensions,
+Word FileAdder::selectPathAtPathWithExtensionWithMessage(Question question, const Word &folder, const QStringList &extensions,
                                                          const QString &message)
 {
-    OpenPanelRequest request;
+    OpenPanelRequest request(question);
     request.message = message;
     request.directory = wordText(folder);
     request.allowedExtensions = extensions;

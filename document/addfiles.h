@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/userinterface.h"
 #include "engine/word.h"
 
 #include <QList>
@@ -13,7 +14,6 @@ namespace qm {
 
 class LocFile;
 class MyDocument;
-class UserInterface;
 
 // The extensions of source files, then every bundle type: what the add panel and drops accept.
 QStringList acceptableFileTypes(const QStringList &bundleFileTypes);
@@ -43,7 +43,7 @@ public:
     Word selectPreviousVersionFile(const QString &path);
     // An interface file whose entries come from two string tables the user picks.
     void readNibAndStringsFile();
-    Word selectPathAtPathWithExtensionWithMessage(const Word &folder, const QStringList &extensions,
+    Word selectPathAtPathWithExtensionWithMessage(Question question, const Word &folder, const QStringList &extensions,
                                                   const QString &message);
 
 private:

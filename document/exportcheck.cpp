@@ -30,7 +30,7 @@ bool shouldExportDespiteErrors(const QList<const LocFile *> &files, UserInterfac
     const qsizetype errors = entriesWithErrors(files);
     if (errors == 0)
         return true;
-    AlertRequest question;
+    AlertRequest question(Question::ConfirmExportWithErrors);
     question.title = localizedString(u"Some translations would break the localized application"_s);
     question.message = localizedString(u"%@ translations do not match the format specifiers of their base text. "
                                        "The localized application may crash or show wrong text where it uses them."_s)

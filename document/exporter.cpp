@@ -76,7 +76,7 @@ Word Exporter::selectLocalizedFolder(const Word &sourcePath)
 {
     const QStringList bundleTypes = bundleTypesResource();
     for (;;) {
-        OpenPanelRequest request;
+        OpenPanelRequest request(Question::ChooseExportFolder);
         if (sourcePath) {
             const QString shortened = deletingLastPathComponent(deletingLastPathComponent(*sourcePath));
             const Word target = m_document.targetFolderName();
@@ -99,7 +99,7 @@ Word Exporter::selectLocalizedFolder(const Word &sourcePath)
         const Word candidate = existingBundleTargetFolder(folder);
         if (!candidate)
             return newBundleTargetFolder(folder);
-        AlertRequest warning;
+        AlertRequest warning(Question::ConfirmOverwriteLanguageFolder);
         warning.title = localizedString(u"Quillmere may overrite resources"_s);
         warning.message = fillTemplate(localizedString(u"There is a -name- folder in the package you've chosen and "
                                                        "Quillmere may be going to overwrite resources."_s),
@@ -154,7 +154,7 @@ Result<QString> Exporter::saveDictionary(const PlistDictionary &pairs)
         const Status status = writeDictionaryFile(target, merged);
         written = status ? Result<QString>(target) : Result<QString>(status.failure());
         if (unreadable) {
-            AlertRequest notice;
+            AlertRequest notice(Question::ReportDictionarySetAside);
             notice.title = localizedString(u"The dictionary could not be read"_s);
             notice.message = fillTemplate(localizedString(u"The dictionary file was left as it was. The new "
                                                           "translations were saved in %@."_s),

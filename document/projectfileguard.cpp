@@ -49,7 +49,7 @@ Result<ProjectFileGuard::SaveOutcome> ProjectFileGuard::saveDocument(MyDocument 
                                                                      UserInterface &userInterface)
 {
     if (!m_path.isEmpty() && QFileInfo(path) == QFileInfo(m_path) && isChangedOnDisk()) {
-        AlertRequest question;
+        AlertRequest question(Question::ConfirmOverwriteChangedProject);
         question.title = localizedString(u"The file has been changed by another application"_s);
         question.message = localizedString(u"%@ has been changed by another application since it was opened or "
                                            "saved. Overwriting it loses those changes."_s)

@@ -1,6 +1,38 @@
 #include "document/userinterface.h"
 
+using namespace Qt::StringLiterals;
+
 namespace qm {
+
+QString questionName(Question question)
+{
+    switch (question) {
+    case Question::ChooseFilesToAdd: return u"ChooseFilesToAdd"_s;
+    case Question::ChoosePreviousVersion: return u"ChoosePreviousVersion"_s;
+    case Question::ChooseInterfaceFile: return u"ChooseInterfaceFile"_s;
+    case Question::ChooseTranslationsTable: return u"ChooseTranslationsTable"_s;
+    case Question::ChooseOriginalsTable: return u"ChooseOriginalsTable"_s;
+    case Question::ChooseExportFolder: return u"ChooseExportFolder"_s;
+    case Question::ChooseProjectsToOpen: return u"ChooseProjectsToOpen"_s;
+    case Question::ChooseStringsFilesToImport: return u"ChooseStringsFilesToImport"_s;
+    case Question::ChooseApplicationsToImport: return u"ChooseApplicationsToImport"_s;
+    case Question::ChooseGlossariesToImport: return u"ChooseGlossariesToImport"_s;
+    case Question::ConfirmExportWithErrors: return u"ConfirmExportWithErrors"_s;
+    case Question::ConfirmOverwriteLanguageFolder: return u"ConfirmOverwriteLanguageFolder"_s;
+    case Question::ConfirmDeleteFiles: return u"ConfirmDeleteFiles"_s;
+    case Question::ConfirmOverwriteChangedProject: return u"ConfirmOverwriteChangedProject"_s;
+    case Question::ConfirmRevert: return u"ConfirmRevert"_s;
+    case Question::ConfirmSaveChanges: return u"ConfirmSaveChanges"_s;
+    case Question::OfferRecovery: return u"OfferRecovery"_s;
+    case Question::ReportDictionarySetAside: return u"ReportDictionarySetAside"_s;
+    case Question::ReportOpenFailed: return u"ReportOpenFailed"_s;
+    case Question::ReportRestoreFailed: return u"ReportRestoreFailed"_s;
+    case Question::ReportSaveFailed: return u"ReportSaveFailed"_s;
+    case Question::ReportBackupRestoreFailed: return u"ReportBackupRestoreFailed"_s;
+    case Question::ReportPretranslation: return u"ReportPretranslation"_s;
+    }
+    return u"question %1"_s.arg(int(question));
+}
 
 QStringList ScriptedUserInterface::revealedPaths() const
 {
@@ -18,20 +50,39 @@ QStringList ScriptedUserInterface::openedPaths() const
     return paths;
 }
 
+QList<AlertRequest> ScriptedUserInterface::alerts(Question question) const
+{
+    QList<AlertRequest> found;
+    for (const AlertRequest &alert : alerts()) {
+        if (alert.question == question)
+            found.append(alert);
+    }
+    return found;
+}
+
 std::optional<QStringList> ScriptedUserInterface::runOpenPanel(const OpenPanelRequest &request)
 {
     m_requests.append(request);
-    if (m_panelAnswers.isEmpty())
+    const auto answers = m_panelAnswers.find(request.question);
+    if (answers == m_panelAnswers.end() || answers->second.isEmpty()) {
+        m_unanswered.append(request.question);
         return std::nullopt;
-    return m_panelAnswers.takeFirst();
+    }
+    return answers->second.takeFirst();
 }
 
 int ScriptedUserInterface::runAlert(const AlertRequest &request)
 {
     m_requests.append(request);
-    if (!m_alertAnswers.isEmpty())
-        return m_alertAnswers.takeFirst();
-    return m_defaultAlertAnswer.value_or(AlertRequest::AlternateReturn);
+    if (request.alternateButton.isEmpty() && request.otherButton.isEmpty())
+        return AlertRequest::DefaultReturn;
+    if (const auto answers = m_alertAnswers.find(request.question);
+        answers != m_alertAnswers.end() && !answers->second.isEmpty())
+        return answers->second.takeFirst();
+    if (const auto standing = m_standingAlertAnswers.find(request.question); standing != m_standingAlertAnswers.end())
+        return standing->second;
+    m_unanswered.append(request.question);
+    return AlertRequest::AlternateReturn;
 }
 
 } // namespace qm

@@ -4,13 +4,51 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <variant>
 
 namespace qm {
 
+// What a panel or an alert asks the user. Scripted answers are keyed by it, so that a question added
+// to a flow leaves the answers to the others as they were. Choose… are open panels, Confirm… and
+// Offer… alerts with a choice, Report… notices with one button.
+enum class Question {
+    ChooseFilesToAdd,
+    ChoosePreviousVersion,
+    ChooseInterfaceFile,
+    ChooseTranslationsTable,
+    ChooseOriginalsTable,
+    ChooseExportFolder,
+    ChooseProjectsToOpen,
+    ChooseStringsFilesToImport,
+    ChooseApplicationsToImport,
+    ChooseGlossariesToImport,
+    ConfirmExportWithErrors,
+    ConfirmOverwriteLanguageFolder,
+    ConfirmDeleteFiles,
+    ConfirmOverwriteChangedProject,
+    ConfirmRevert,
+    ConfirmSaveChanges,
+    OfferRecovery,
+    ReportDictionarySetAside,
+    ReportOpenFailed,
+    ReportRestoreFailed,
+    ReportSaveFailed,
+    ReportBackupRestoreFailed,
+    ReportPretranslation,
+};
+
+// The question's name as the code spells it, for messages about a question nobody answered.
+QString questionName(Question question);
+
 // What an open panel is asked to show. The texts are already localized.
 struct OpenPanelRequest {
+    explicit OpenPanelRequest(Question asked)
+        : question(asked)
+    {
+    }
+    Question question;
     QString title;
     QString message;
     QString prompt;                // the default button's text; empty for the platform's own
@@ -31,6 +69,11 @@ struct AlertRequest {
         AlternateReturn = 0,
         DefaultReturn = 1
     };
+    explicit AlertRequest(Question asked)
+        : question(asked)
+    {
+    }
+    Question question;
     QString title;
     QString message;
     QString defaultButton;
@@ -59,8 +102,10 @@ public:
     virtual void focusTranslationEditor(bool selectAll) = 0;
 };
 
-// Answers from a script, in order, and a record of every request with its exact texts. A request
-// that finds no answer of its kind is cancelled (open panels) or gets the alternate button (alerts).
+// Answers from a script keyed by the question, and a record of every request with its exact texts.
+// The answers to one question are taken in the order given. A question without an answer is
+// recorded as unanswered and gets what Escape gives in a dialog (a cancelled panel, the alternate
+// button); an alert with only its default button is a notice and needs no answer.
 class ScriptedUserInterface : public UserInterface {
 public:
     struct Reveal {
@@ -74,21 +119,28 @@ public:
     };
     using Request = std::variant<OpenPanelRequest, AlertRequest, Reveal, Open, Focus>;
 
-    // The next open panel returns these paths; none cancels it.
-    void answerOpenPanel(std::optional<QStringList> paths) { m_panelAnswers.append(std::move(paths)); }
-    void answerOpenPanel(const QString &path) { answerOpenPanel(QStringList{path}); }
-    void cancelOpenPanel() { answerOpenPanel(std::nullopt); }
-    void answerAlert(int returnCode) { m_alertAnswers.append(returnCode); }
-    // Alerts beyond the scripted ones get this answer instead of the alternate button.
-    void setDefaultAlertAnswer(std::optional<int> returnCode) { m_defaultAlertAnswer = returnCode; }
+    // The next panel of this question returns these paths; none cancels it.
+    void answer(Question question, std::optional<QStringList> paths) { m_panelAnswers[question].append(std::move(paths)); }
+    void answer(Question question, const QString &path) { answer(question, QStringList{path}); }
+    void cancel(Question question) { answer(question, std::nullopt); }
+    // The next alert of this question gets this AlertRequest::Return.
+    void answer(Question question, int returnCode) { m_alertAnswers[question].append(returnCode); }
+    // Every alert of this question beyond those answered one by one gets this answer.
+    void answerEvery(Question question, int returnCode) { m_standingAlertAnswers[question] = returnCode; }
 
     const QList<Request> &requests() const { return m_requests; }
     QList<OpenPanelRequest> openPanels() const { return requestsOf<OpenPanelRequest>(); }
     QList<AlertRequest> alerts() const { return requestsOf<AlertRequest>(); }
     QStringList revealedPaths() const;
     QStringList openedPaths() const;
-    qsizetype pendingAnswers() const { return m_panelAnswers.size() + m_alertAnswers.size(); }
-    void clearRequests() { m_requests.clear(); }
+    QList<AlertRequest> alerts(Question question) const;
+    // The questions asked that the script had no answer for, in the order asked.
+    const QList<Question> &unanswered() const { return m_unanswered; }
+    void clearRequests()
+    {
+        m_requests.clear();
+        m_unanswered.clear();
+    }
 
     std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) override;
     int runAlert(const AlertRequest &request) override;
@@ -108,9 +160,10 @@ private:
         return found;
     }
 
-    QList<std::optional<QStringList>> m_panelAnswers;
-    QList<int> m_alertAnswers;
-    std::optional<int> m_defaultAlertAnswer;
+    std::map<Question, QList<std::optional<QStringList>>> m_panelAnswers;
+    std::map<Question, QList<int>> m_alertAnswers;
+    std::map<Question, int> m_standingAlertAnswers;
+    QList<Question> m_unanswered;
     QList<Request> m_requests;
 };
 

@@ -189,7 +189,7 @@ void WindowActions::removeCurrentEntryFromSearchResult(LocEntry *entry)
 
 void WindowActions::addNewFile()
 {
-    OpenPanelRequest request;
+    OpenPanelRequest request(Question::ChooseFilesToAdd);
     request.allowsMultipleSelection = true;
     request.canChooseFiles = true;
     request.canChooseDirectories = false;
@@ -220,7 +220,7 @@ ExportReport WindowActions::makeAllLocalizedFilesAction()
 
 void WindowActions::deleteCurrentFile()
 {
-    AlertRequest request;
+    AlertRequest request(Question::ConfirmDeleteFiles);
     request.title = localizedString(u"Delete File"_s);
     request.message = localizedString(u"Can not undo deleting."_s);
     request.defaultButton = localizedString(u"OK"_s);

@@ -94,7 +94,7 @@ bool DictBackupsWindow::restoreSelected()
     const DictionaryBackup chosen = m_backups.at(row);
     const Status done = m_browser->restoreBackup(row + 1);
     if (!done) {
-        AlertRequest request;
+        AlertRequest request(Question::ReportBackupRestoreFailed);
         request.title = localizedString(u"The backup could not be restored."_s);
         request.message = done.failure().describe();
         request.defaultButton = localizedString(u"OK"_s);

@@ -299,24 +299,24 @@ void DictBrowserWindow::removeSelectedEntries()
 
 void DictBrowserWindow::importStringsFile()
 {
-    openFileForType(localizedString(u"Import Strings File"_s), {u"strings"_s});
+    openFileForType(Question::ChooseStringsFilesToImport, localizedString(u"Import Strings File"_s), {u"strings"_s});
 }
 
 void DictBrowserWindow::importApplication()
 {
-    openFileForType(localizedString(u"Import Application"_s), m_bundleFileTypes);
+    openFileForType(Question::ChooseApplicationsToImport, localizedString(u"Import Application"_s), m_bundleFileTypes);
 }
 
 void DictBrowserWindow::importAdFile()
 {
-    openFileForType(localizedString(u"Import Glossary"_s), {u"ad"_s});
+    openFileForType(Question::ChooseGlossariesToImport, localizedString(u"Import Glossary"_s), {u"ad"_s});
 }
 
-void DictBrowserWindow::openFileForType(const QString &title, const QStringList &extensions)
+void DictBrowserWindow::openFileForType(Question question, const QString &title, const QStringList &extensions)
 {
     if (m_browser->isReadOnly())
         return;
-    OpenPanelRequest request;
+    OpenPanelRequest request(question);
     request.title = title;
     request.allowedExtensions = extensions;
     request.canChooseFiles = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/userinterface.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -19,7 +21,6 @@ class DictBackupsWindow;
 class DictEntryTableModel;
 class DictWindowController;
 class UserDefaults;
-class UserInterface;
 
 // The window of one dictionary browser, laid out by the "DictBrowserWindow" resource: the editable
 // table of pairs, the search field, the imports, undo and redo on the browser's stack, and the
@@ -62,7 +63,7 @@ private:
     void bindActions();
     void buildMenus();
     void setUpTable();
-    void openFileForType(const QString &title, const QStringList &extensions);
+    void openFileForType(Question question, const QString &title, const QStringList &extensions);
     void searchNow();
     void showNames();
     void showReadOnlyState();

@@ -99,7 +99,7 @@ DocumentWindow *DocumentController::openDocument(const QString &path)
         document->setFormatEnvironment(m_environment());
     const Status read = document->readFromFile(canonical);
     if (!read) {
-        AlertRequest request;
+        AlertRequest request(Question::ReportOpenFailed);
         request.title = localizedString(u"The document “%@” could not be opened."_s);
         request.title.replace(u"%@"_s, QFileInfo(canonical).fileName());
         request.message = read.failure().text;
@@ -118,7 +118,7 @@ DocumentWindow *DocumentController::restoreDocument(const RecoveryRecord &record
     if (m_environment)
         document->setFormatEnvironment(m_environment());
     if (const Status restored = RecoveryStore::restore(record, *document); !restored) {
-        AlertRequest request;
+        AlertRequest request(Question::ReportRestoreFailed);
         request.title = localizedString(u"The unsaved document “%@” could not be restored."_s);
         request.title.replace(u"%@"_s, record.fileName.isEmpty() ? record.title : QFileInfo(record.fileName).fileName());
         request.message = restored.failure().text;
@@ -138,7 +138,7 @@ DocumentWindow *DocumentController::restoreDocument(const RecoveryRecord &record
 
 void DocumentController::openDocumentWithPanel()
 {
-    OpenPanelRequest request;
+    OpenPanelRequest request(Question::ChooseProjectsToOpen);
     request.title = localizedString(u"Open"_s);
     request.allowedExtensions = {MyDocument::projectFileExtension()};
     request.allowsMultipleSelection = true;

@@ -383,7 +383,7 @@ std::optional<ProjectFileGuard::SaveOutcome> DocumentWindow::writeTo(const QStri
     const Result<ProjectFileGuard::SaveOutcome> written = m_guard.saveDocument(*m_document, path, *this);
     if (written)
         return *written;
-    AlertRequest request;
+    AlertRequest request(Question::ReportSaveFailed);
     request.title = localizedString(u"The document could not be saved."_s);
     request.message = written.failure().text;
     request.defaultButton = localizedString(u"OK"_s);
@@ -434,7 +434,7 @@ void DocumentWindow::revertDocumentToSaved()
 {
     if (m_filePath.isEmpty())
         return;
-    AlertRequest request;
+    AlertRequest request(Question::ConfirmRevert);
     request.title = localizedString(u"Do you want to revert to the most recently saved version of the document?"_s);
     request.message = localizedString(u"Your current changes will be lost."_s);
     request.defaultButton = localizedString(u"Revert"_s);
@@ -457,7 +457,7 @@ bool DocumentWindow::shouldClose()
 {
     if (!m_document->isDocumentEdited())
         return true;
-    AlertRequest request;
+    AlertRequest request(Question::ConfirmSaveChanges);
     request.title = localizedString(u"Do you want to save the changes made to the document “%@”?"_s);
     request.title.replace(u"%@"_s, displayName());
     request.message = localizedString(u"Your changes will be lost if you don’t save them."_s);

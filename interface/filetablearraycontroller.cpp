@@ -31,7 +31,7 @@ void FileTableArrayController::add()
 {
     if (!m_userInterface)
         return;
-    OpenPanelRequest request;
+    OpenPanelRequest request(Question::ChooseFilesToAdd);
     request.title = localizedString(u"OpenPanel"_s);
     request.allowsMultipleSelection = true;
     request.canChooseFiles = true;

@@ -30,7 +30,7 @@ PretranslateAction::PretranslateAction(QMainWindow *window, MyDocument &document
 void PretranslateAction::pretranslate()
 {
     const Result<PretranslationSummary> done = qm::pretranslate(m_document);
-    AlertRequest report;
+    AlertRequest report(Question::ReportPretranslation);
     report.defaultButton = localizedString(u"OK"_s);
     report.sheet = true;
     if (done) {

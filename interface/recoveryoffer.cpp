@@ -23,7 +23,7 @@ QString shownName(const RecoveryRecord &record)
 
 AlertRequest offerFor(const RecoveryRecord &record)
 {
-    AlertRequest request;
+    AlertRequest request(Question::OfferRecovery);
     request.title = localizedString(u"Quillmere ended before the changes to “%@” were saved."_s);
     request.title.replace(u"%@"_s, shownName(record));
     request.message = localizedString(u"They were last saved automatically on %@. Do you want to restore them?"_s);

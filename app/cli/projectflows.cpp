@@ -90,6 +90,40 @@ std::optional<QList<const qm::LocFile *>> filesToExport(const qm::MyDocument &do
     return files;
 }
 
+// The export's questions answered by the options: --to chooses the folder, --yes writes into a
+// language folder the bundle already has, --force exports translations with errors.
+qm::ScriptedUserInterface exportAnswers(const ExportArguments &arguments, const QString &to)
+{
+    qm::ScriptedUserInterface script;
+    script.answer(qm::Question::ChooseExportFolder, to);
+    if (arguments.yes)
+        script.answer(qm::Question::ConfirmOverwriteLanguageFolder, qm::AlertRequest::DefaultReturn);
+    if (arguments.force)
+        script.answer(qm::Question::ConfirmExportWithErrors, qm::AlertRequest::AlternateReturn); // "Export Anyway"
+    return script;
+}
+
+QString optionAnswering(qm::Question question)
+{
+    switch (question) {
+    case qm::Question::ConfirmOverwriteLanguageFolder: return u"; give --yes to write into that folder"_s;
+    case qm::Question::ConfirmExportWithErrors: return u"; give --force to export them anyway"_s;
+    default: return {};
+    }
+}
+
+// What the question said: the alert's message or the panel's.
+QString askedText(const qm::ScriptedUserInterface &script, qm::Question question)
+{
+    for (const qm::ScriptedUserInterface::Request &request : script.requests()) {
+        if (const auto *alert = std::get_if<qm::AlertRequest>(&request); alert && alert->question == question)
+            return alert->message;
+        if (const auto *panel = std::get_if<qm::OpenPanelRequest>(&request); panel && panel->question == question)
+            return panel->message;
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<QList<SourceToAdd>> sourcesToAdd(qm::MyDocument &document, const QString &source,
@@ -155,33 +189,26 @@ int runProjectExport(CommandContext &context, const QString &usage)
                        "Give --force to export them anyway.\n";
         return 1;
     }
-    // The questions are answered in the order the export asks them: errors in the translations
-    // (only when forced), the folder panel, then the warning over an existing language folder.
-    qm::ScriptedUserInterface script;
-    if (entriesWithErrors > 0)
-        script.answerAlert(qm::AlertRequest::AlternateReturn); // "Export Anyway"
-    script.answerOpenPanel(to);
-    script.answerAlert(arguments->yes ? qm::AlertRequest::DefaultReturn : qm::AlertRequest::AlternateReturn);
+    qm::ScriptedUserInterface script = exportAnswers(*arguments, to);
     qm::Exporter exporter(document, script);
     const qm::ExportReport report = exporter.makeLocalizedFiles(*files);
+    if (!script.unanswered().isEmpty()) {
+        const qm::Question question = script.unanswered().constFirst();
+        context.err << "quillmere-cli project: no option answers the question " << qm::questionName(question) << " ("
+                    << askedText(script, question) << ")" << optionAnswering(question) << '\n';
+    }
     if (!report.folder) {
-        const QList<qm::AlertRequest> warnings = script.alerts();
-        context.err << "quillmere-cli project: "
-                    << (warnings.isEmpty() ? u"nothing was written"_s : warnings.first().message) << '\n'
-                    << "Nothing was written; give --yes to write into that folder.\n";
+        context.err << "quillmere-cli project: nothing was written\n";
         return 1;
     }
     context.out << "Exported " << report.written << " of " << files->size() << " files into " << *report.folder << '\n';
     for (const qm::Failure &failure : report.failures)
         context.err << "quillmere-cli project: " << failure.describe() << '\n';
-    // Notices (the dictionary set aside) have no second button; the warning was answered by --yes.
-    for (const qm::AlertRequest &alert : script.alerts()) {
-        if (alert.alternateButton.isEmpty())
-            context.err << "quillmere-cli project: " << alert.message << '\n';
-    }
+    for (const qm::AlertRequest &notice : script.alerts(qm::Question::ReportDictionarySetAside))
+        context.err << "quillmere-cli project: " << notice.message << '\n';
     if (report.dictionaryWrittenTo)
         context.out << "Dictionary: " << *report.dictionaryWrittenTo << '\n';
-    return report.failures.isEmpty() ? 0 : 1;
+    return report.failures.isEmpty() && script.unanswered().isEmpty() ? 0 : 1;
 }
 
 } // namespace qmcli

@@ -78,7 +78,8 @@ int main(int argc, char **argv)
     // Documents an earlier run left unsaved come first: the command line may name one of them again.
     if (screenshotFolder.isEmpty()) {
         ScriptedUserInterface scriptedAnswers;
-        scriptedAnswers.setDefaultAlertAnswer(script.recoveryAnswer);
+        if (script.recoveryAnswer)
+            scriptedAnswers.answerEvery(Question::OfferRecovery, *script.recoveryAnswer);
         UserInterface &answers = script.recoveryAnswer ? static_cast<UserInterface &>(scriptedAnswers) : dialogs;
         for (DocumentWindow *window : offerRecoveredDocuments(recovery, documents, answers)) {
             window->show();

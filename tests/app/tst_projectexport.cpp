@@ -97,7 +97,8 @@ private slots:
         QVERIFY(qm::writeFileAtomically(target + u"/Sparkle.strings"_s, "\"kept\" = \"kept\";\n"));
         const qmtest::CliRun refused = run({u"project"_s, u"export"_s, project(), u"--to"_s, path(u"Copy/Sparkle.app"_s)});
         QCOMPARE(refused.exitCode, 1);
-        QVERIFY2(refused.err.contains(u"--yes"_s), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(u"ConfirmOverwriteLanguageFolder"_s) && refused.err.contains(u"--yes"_s),
+                 qPrintable(refused.err));
         QCOMPARE(qm::readFile(target + u"/Sparkle.strings"_s).value(), QByteArray("\"kept\" = \"kept\";\n"));
         QVERIFY(!QFileInfo::exists(path(u"data/Quillmere/English-German.strings"_s)));
         const qmtest::CliRun written =

@@ -118,7 +118,7 @@ private slots:
         Fixture f;
         FileAdder adder(*f.document, f.ui, {});
         makeFolder(f.path(u"Base/Japanese.lproj"_s));
-        f.ui.answerOpenPanel(f.path(u"Base/Japanese.lproj/Main.nib"_s));
+        f.ui.answer(Question::ChoosePreviousVersion, f.path(u"Base/Japanese.lproj/Main.nib"_s));
         QCOMPARE(adder.selectPreviousVersionFile(f.path(u"Base/English.lproj/Main.nib"_s)),
                  Word(f.path(u"Base/Japanese.lproj/Main.nib"_s)));
         QCOMPARE(f.ui.openPanels().first().allowedExtensions, QStringList{u"nib"_s});
@@ -130,7 +130,7 @@ private slots:
         Fixture f;
         FileAdder adder(*f.document, f.ui, {});
         const QString source = makeFile(f.path(u"English.lproj/a.strings"_s), kOpen);
-        f.ui.answerOpenPanel(makeFile(f.path(u"Japanese.lproj/a.strings"_s), kOpenJapanese));
+        f.ui.answer(Question::ChoosePreviousVersion, makeFile(f.path(u"Japanese.lproj/a.strings"_s), kOpenJapanese));
         adder.addFiles({source});
         QCOMPARE(translationOf(*f.document->files().at(0), u"Open"_s), u"開く"_s);
     }
@@ -148,7 +148,7 @@ private slots:
                                            {u"icon.icns"_s, "icns"}});
         const QString previous = makeBundle(f.path(u"Old/Foo.app"_s), u"Japanese.lproj"_s,
                                             {{u"Localizable.strings"_s, kOpenJapanese}});
-        f.ui.answerOpenPanel(previous);
+        f.ui.answer(Question::ChoosePreviousVersion, previous);
         adder.addFiles({bundle});
         QCOMPARE(fileNames(*f.document), (QStringList{u"Info.plist"_s, u"Localizable.strings"_s, u"MainMenu.nib"_s}));
         QCOMPARE(f.document->files().at(1)->path(), bundle + u"/Contents/Resources/English.lproj/Localizable.strings"_s);
@@ -167,7 +167,7 @@ private slots:
         const QString previous = makeBundle(f.path(u"Old.app"_s), u"ja.lproj"_s, {{u"Localizable.strings"_s, kOpenJapanese}});
         QCOMPARE(adder.baseFolderOfBundle(bundle), Word(bundle + u"/Contents/Resources/en.lproj"_s));
         QCOMPARE(adder.targetFolderOfBundle(previous), Word(previous + u"/Contents/Resources/ja.lproj"_s));
-        f.ui.answerOpenPanel(previous);
+        f.ui.answer(Question::ChoosePreviousVersion, previous);
         adder.addFiles({bundle});
         QCOMPARE(fileNames(*f.document), QStringList{u"Localizable.strings"_s});
         QCOMPARE(translationOf(*f.document->files().at(0), u"Open"_s), u"開く"_s);
@@ -179,7 +179,7 @@ private slots:
         FileAdder adder(*f.document, f.ui, {u"app"_s});
         const QString bundle = makeBundle(f.path(u"Foo.app"_s), u"en.lproj"_s, {{u"a.strings"_s, kOpen}});
         makeBundle(bundle, u"English.lproj"_s, {{u"b.strings"_s, kOpen}});
-        f.ui.cancelOpenPanel();
+        f.ui.cancel(Question::ChoosePreviousVersion);
         adder.addFiles({bundle});
         QCOMPARE(fileNames(*f.document), QStringList{u"b.strings"_s});
     }
@@ -224,9 +224,9 @@ private slots:
         const QString nib = makeFile(f.path(u"English.lproj/Main.nib"_s), "nib");
         const QString translations = makeFile(f.path(u"English.lproj/dict.strings"_s), "\"Open\" = \"開く\";\n");
         const QString originals = makeFile(f.path(u"English.lproj/orig.strings"_s), "\"Open\" = \"Open\";\n");
-        f.ui.answerOpenPanel(nib);
-        f.ui.answerOpenPanel(translations);
-        f.ui.answerOpenPanel(originals);
+        f.ui.answer(Question::ChooseInterfaceFile, nib);
+        f.ui.answer(Question::ChooseTranslationsTable, translations);
+        f.ui.answer(Question::ChooseOriginalsTable, originals);
         adder.readNibAndStringsFile();
         QCOMPARE(fileNames(*f.document), QStringList{u"Main.nib"_s});
         QVERIFY(f.document->isDocumentEdited());
@@ -259,8 +259,9 @@ private slots:
         Fixture f;
         FileAdder adder(*f.document, f.ui, {});
         const QStringList answers = {makeFile(f.path(u"Main.nib"_s), "nib"), makeFile(f.path(u"dict.strings"_s), translations)};
+        const QList<Question> asked = {Question::ChooseInterfaceFile, Question::ChooseTranslationsTable};
         for (int i = 0; i < answered; ++i)
-            f.ui.answerOpenPanel(answers.at(i));
+            f.ui.answer(asked.at(i), answers.at(i));
         adder.readNibAndStringsFile();
         QVERIFY(f.document->files().empty());
         QVERIFY(!f.document->isDocumentEdited());

@@ -23,9 +23,9 @@ private slots:
         QVERIFY(writeFileAtomically(dictionary, before));
 
         const QString source = makeFile(f.path(u"English.lproj/a.strings"_s), "\"Open\" = \"Open\";\n");
-        f.ui.answerOpenPanel(makeFile(f.path(u"Old/a.strings"_s), "\"Open\" = \"開く\";\n"));
+        f.ui.answer(Question::ChoosePreviousVersion, makeFile(f.path(u"Old/a.strings"_s), "\"Open\" = \"開く\";\n"));
         FileAdder(*f.document, f.ui, {u"app"_s}).addFiles({source});
-        f.ui.answerOpenPanel(makeFolder(f.path(u"Out"_s)));
+        f.ui.answer(Question::ChooseExportFolder, makeFolder(f.path(u"Out"_s)));
         const ExportReport report = Exporter(*f.document, f.ui).makeLocalizedFiles({f.document->files().at(0).get()});
         QVERIFY(report.failures.isEmpty());
 

@@ -72,7 +72,7 @@ void ExportCheckTest::errorsAskOnce()
     QVERIFY(first && second);
     QCOMPARE(qm::entriesWithErrors({first.get(), second.get()}), 3);
     qm::ScriptedUserInterface script;
-    script.answerAlert(answer);
+    script.answer(qm::Question::ConfirmExportWithErrors, answer);
     QCOMPARE(qm::shouldExportDespiteErrors({first.get(), second.get()}, script), exported);
     const QList<qm::AlertRequest> alerts = script.alerts();
     QCOMPARE(alerts.size(), 1);

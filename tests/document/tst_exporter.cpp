@@ -33,8 +33,8 @@ struct ExportFixture : Fixture {
         FileAdder adder(*document, ui, {u"app"_s});
         const QString a = makeFile(path(u"Base/English.lproj/a.strings"_s), "\"Open\" = \"Open\";\n\"Quit\" = \"Quit\";\n");
         const QString b = makeFile(path(u"Base/English.lproj/b.strings"_s), "\"Open\" = \"Open\";\n\"Save\" = \"Save\";\n");
-        ui.answerOpenPanel(makeFile(path(u"Old/a.strings"_s), "\"Open\" = \"開くA\";\n\"Quit\" = \"終了\";\n"));
-        ui.answerOpenPanel(makeFile(path(u"Old/b.strings"_s), "\"Open\" = \"開くB\";\n\"Save\" = \"保存\";\n"));
+        ui.answer(Question::ChoosePreviousVersion, makeFile(path(u"Old/a.strings"_s), "\"Open\" = \"開くA\";\n\"Quit\" = \"終了\";\n"));
+        ui.answer(Question::ChoosePreviousVersion, makeFile(path(u"Old/b.strings"_s), "\"Open\" = \"開くB\";\n\"Save\" = \"保存\";\n"));
         adder.addFiles({a, b});
         ui.clearRequests();
     }
@@ -78,7 +78,7 @@ private slots:
         ExportFixture f;
         Exporter exporter(*f.document, f.ui);
         const QString out = makeFolder(f.path(u"Out"_s));
-        f.ui.answerOpenPanel(out);
+        f.ui.answer(Question::ChooseExportFolder, out);
         const ExportReport report = exporter.makeLocalizedFiles(f.allFiles());
         QCOMPARE(report.folder, Word(out));
         QCOMPARE(report.written, 2);
@@ -100,7 +100,7 @@ private slots:
         ExportFixture f;
         Exporter exporter(*f.document, f.ui);
         const QString out = makeFolder(f.path(u"Out"_s));
-        f.ui.answerOpenPanel(out);
+        f.ui.answer(Question::ChooseExportFolder, out);
         exporter.makeLocalizedFiles({f.document->files().at(1).get()});
         QVERIFY(!QFileInfo::exists(out + u"/a.strings"_s));
         QVERIFY(QFileInfo::exists(out + u"/b.strings"_s));
@@ -113,7 +113,7 @@ private slots:
         ExportFixture f;
         Exporter exporter(*f.document, f.ui);
         QVERIFY(!exporter.makeLocalizedFiles({}).folder);
-        f.ui.cancelOpenPanel();
+        f.ui.cancel(Question::ChooseExportFolder);
         QVERIFY(!exporter.makeLocalizedFiles(f.allFiles()).folder);
         QCOMPARE(f.ui.openPanels().size(), 1);
         QVERIFY(!QFileInfo::exists(*f.document->dictionaryPath()));
@@ -140,8 +140,8 @@ private slots:
         const QString bundle = makeFolder(f.path(u"Copy/Foo.app/Contents/Resources"_s)).chopped(19);
         for (const QString &folder : existing.split(u' ', Qt::SkipEmptyParts))
             makeFolder(bundle + u"/Contents/Resources/"_s + folder);
-        f.ui.answerOpenPanel(bundle);
-        f.ui.answerAlert(AlertRequest::DefaultReturn);
+        f.ui.answer(Question::ChooseExportFolder, bundle);
+        f.ui.answer(Question::ConfirmOverwriteLanguageFolder, AlertRequest::DefaultReturn);
         const ExportReport report = exporter.makeLocalizedFiles(f.allFiles());
         const QString target = bundle + u"/Contents/Resources/"_s + writtenInto;
         QCOMPARE(report.folder, Word(target));
@@ -162,19 +162,19 @@ private slots:
         const QString bundle = f.path(u"Copy/Foo.app"_s);
         makeFolder(bundle + u"/Contents/Resources/Japanese.lproj"_s);
         const QString plain = makeFolder(f.path(u"Plain"_s));
-        f.ui.answerOpenPanel(bundle);
-        f.ui.answerAlert(AlertRequest::AlternateReturn);
-        f.ui.answerOpenPanel(bundle);
-        f.ui.answerAlert(AlertRequest::AlternateReturn);
-        f.ui.answerOpenPanel(plain);
+        f.ui.answer(Question::ChooseExportFolder, bundle);
+        f.ui.answer(Question::ConfirmOverwriteLanguageFolder, AlertRequest::AlternateReturn);
+        f.ui.answer(Question::ChooseExportFolder, bundle);
+        f.ui.answer(Question::ConfirmOverwriteLanguageFolder, AlertRequest::AlternateReturn);
+        f.ui.answer(Question::ChooseExportFolder, plain);
         QCOMPARE(exporter.selectLocalizedFolder(f.document->files().at(0)->path()), Word(plain));
         QCOMPARE(f.ui.openPanels().size(), 3);
         QCOMPARE(f.ui.alerts().size(), 2);
         // Each time the panel opens where it first did.
         QCOMPARE(f.ui.openPanels().at(2).directory, f.ui.openPanels().at(0).directory);
         QVERIFY(QFileInfo(f.ui.openPanels().at(0).directory).fileName() == u"Japanese.lproj");
-        f.ui.answerOpenPanel(bundle);
-        f.ui.answerAlert(AlertRequest::DefaultReturn);
+        f.ui.answer(Question::ChooseExportFolder, bundle);
+        f.ui.answer(Question::ConfirmOverwriteLanguageFolder, AlertRequest::DefaultReturn);
         QCOMPARE(exporter.selectLocalizedFolder(std::nullopt), Word(bundle + u"/Contents/Resources/Japanese.lproj"_s));
     }
 
@@ -250,7 +250,7 @@ private slots:
         edit->setValue(u"ヘルプ"_s);
         QVERIFY(browser.isEdited());
         const QString out = makeFolder(f.path(u"Out"_s));
-        f.ui.answerOpenPanel(out);
+        f.ui.answer(Question::ChooseExportFolder, out);
         exporter.makeLocalizedFiles(f.allFiles());
         const PlistDictionary dictionary = stringsAt(path);
         QCOMPARE(dictionary.string(u"Help"_s), u"ヘルプ"_s);

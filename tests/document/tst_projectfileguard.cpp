@@ -98,7 +98,7 @@ private slots:
         QVERIFY(f.guard.isChangedOnDisk());
         const QByteArray before = f.document->dataRepresentationOfType(MyDocument::projectFileExtension());
 
-        f.ui.answerAlert(answer);
+        f.ui.answer(Question::ConfirmOverwriteChangedProject, answer);
         const Result<ProjectFileGuard::SaveOutcome> saved = f.guard.saveDocument(*f.document, f.project, f.ui);
         QVERIFY(saved);
         QCOMPARE(int(*saved), outcome);

@@ -240,7 +240,7 @@ private slots:
         f.addStrings({u"a.strings"_s, u"b.strings"_s, u"c.strings"_s});
         f.document->updateChangeCount(MyDocument::ChangeKind::Cleared);
         f.actions.filesArrayController().setSelectionIndexes({0, 2});
-        f.ui.answerAlert(answer);
+        f.ui.answer(Question::ConfirmDeleteFiles, answer);
         f.actions.deleteCurrentFile();
         const QList<AlertRequest> alerts = f.ui.alerts();
         QCOMPARE(alerts.size(), 1);
@@ -260,7 +260,7 @@ private slots:
     {
         WindowFixture f;
         const QString a = makeFile(f.path(u"x/a.strings"_s), kThree);
-        f.ui.answerOpenPanel(QStringList{a});
+        f.ui.answer(Question::ChooseFilesToAdd, QStringList{a});
         f.actions.performToolbarAction(ToolbarItem::Action::AddNewFile);
         QCOMPARE(fileNames(*f.document), QStringList{u"a.strings"_s});
         const OpenPanelRequest panel = f.ui.openPanels().first();
@@ -283,12 +283,12 @@ private slots:
         QVERIFY(!f.actions.makeLocalizedFilesAction().folder);
         QVERIFY(f.ui.openPanels().isEmpty());
         f.actions.filesArrayController().setSelectionIndex(1);
-        f.ui.answerOpenPanel(out);
+        f.ui.answer(Question::ChooseExportFolder, out);
         QCOMPARE(f.actions.makeLocalizedFilesAction().written, 1);
         QVERIFY(QFileInfo::exists(out + u"/b.strings"_s));
         QVERIFY(!QFileInfo::exists(out + u"/a.strings"_s));
         const QString all = makeFolder(f.path(u"All"_s));
-        f.ui.answerOpenPanel(all);
+        f.ui.answer(Question::ChooseExportFolder, all);
         QCOMPARE(f.actions.makeAllLocalizedFilesAction().written, 2);
         QVERIFY(QFileInfo::exists(all + u"/a.strings"_s));
     }

@@ -77,8 +77,8 @@ inline QString exampleBundle()
 inline bool addBundleAndSelectFile(Desktop &desktop, qm::DocumentWindow &window, const QString &bundle,
                                    const QString &fileName)
 {
-    desktop.dialogs.answerOpenPanel(bundle);
-    desktop.dialogs.answerOpenPanel(bundle);
+    desktop.dialogs.answer(qm::Question::ChooseFilesToAdd, bundle);
+    desktop.dialogs.answer(qm::Question::ChoosePreviousVersion, bundle);
     window.action(QStringLiteral("actionAddFile"))->trigger();
     for (int waited = 0; window.fileListModel().rowCount() == 0 && waited < 5000; waited += 50)
         QTest::qWait(50);

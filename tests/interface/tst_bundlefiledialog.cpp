@@ -163,7 +163,7 @@ private:
 
     OpenPanelRequest addFileRequest() const
     {
-        OpenPanelRequest request;
+        OpenPanelRequest request(Question::ChooseFilesToAdd);
         request.directory = m_folder->path();
         request.allowedExtensions = {u"app"_s, u"strings"_s, u"plist"_s};
         request.allowsMultipleSelection = true;
@@ -249,7 +249,7 @@ void BundleFileDialogTest::bundleAndFileTogether()
 // The export panel: files and folders, bundles among them.
 void BundleFileDialogTest::folderChosenWhereFoldersMayBe()
 {
-    OpenPanelRequest request;
+    OpenPanelRequest request(Question::ChooseExportFolder);
     request.directory = m_folder->path();
     request.allowedExtensions = {u"app"_s};
     request.canChooseDirectories = true;

@@ -67,7 +67,7 @@ private slots:
     {
         DocumentWindow *window = editedWhileChangedOnDisk();
         QVERIFY(window);
-        m_desktop->dialogs.answerAlert(AlertRequest::AlternateReturn);
+        m_desktop->dialogs.answer(Question::ConfirmOverwriteChangedProject, AlertRequest::AlternateReturn);
         window->action(u"actionSave"_s)->trigger();
         const QList<AlertRequest> alerts = m_desktop->dialogs.alerts();
         QCOMPARE(alerts.size(), 1);
@@ -82,7 +82,7 @@ private slots:
     {
         DocumentWindow *window = editedWhileChangedOnDisk();
         QVERIFY(window);
-        m_desktop->dialogs.answerAlert(AlertRequest::AlternateReturn);
+        m_desktop->dialogs.answer(Question::ConfirmOverwriteChangedProject, AlertRequest::AlternateReturn);
         QVERIFY(!window->save());
         QCOMPARE(bytesAt(m_project), m_otherBytes);
         QCOMPARE(window->document().title(), u"Mine"_s);
@@ -95,7 +95,7 @@ private slots:
     {
         DocumentWindow *window = editedWhileChangedOnDisk();
         QVERIFY(window);
-        m_desktop->dialogs.answerAlert(AlertRequest::OtherReturn);
+        m_desktop->dialogs.answer(Question::ConfirmOverwriteChangedProject, AlertRequest::OtherReturn);
         QVERIFY(window->save());
         QVERIFY(!window->document().isDocumentEdited());
         QCOMPARE(bytesAt(m_project), window->document().dataRepresentationOfType(MyDocument::projectFileExtension()));
@@ -111,7 +111,7 @@ private slots:
         DocumentWindow *window = editedWhileChangedOnDisk();
         QVERIFY(window);
         m_desktop->savePath = m_folder->filePath(u"Mine.qmproj"_s);
-        m_desktop->dialogs.answerAlert(AlertRequest::DefaultReturn);
+        m_desktop->dialogs.answer(Question::ConfirmOverwriteChangedProject, AlertRequest::DefaultReturn);
         QVERIFY(window->save());
         QCOMPARE(m_desktop->suggestedSavePaths.size(), 1);
         QCOMPARE(window->filePath(), m_desktop->savePath);
@@ -127,7 +127,7 @@ private slots:
         DocumentWindow *window = editedWhileChangedOnDisk();
         QVERIFY(window);
         m_desktop->savePath = m_project;
-        m_desktop->dialogs.answerAlert(AlertRequest::AlternateReturn);
+        m_desktop->dialogs.answer(Question::ConfirmOverwriteChangedProject, AlertRequest::AlternateReturn);
         QVERIFY(!window->saveAs());
         QCOMPARE(m_desktop->dialogs.alerts().size(), 1);
         QCOMPARE(bytesAt(m_project), m_otherBytes);
@@ -148,7 +148,7 @@ private slots:
     {
         DocumentWindow *window = editedWhileChangedOnDisk();
         QVERIFY(window);
-        m_desktop->dialogs.answerAlert(AlertRequest::DefaultReturn);
+        m_desktop->dialogs.answer(Question::ConfirmRevert, AlertRequest::DefaultReturn);
         window->revertDocumentToSaved();
         QCOMPARE(window->document().title(), u"Another program's"_s);
         window->document().setTitle(u"Mine after all"_s);

@@ -227,26 +227,27 @@ void DictBrowserWindowTest::editThenExportKeepsTheEdit()
 void DictBrowserWindowTest::imports_data()
 {
     QTest::addColumn<QString>("button");
+    QTest::addColumn<Question>("question");
     QTest::addColumn<QStringList>("extensions");
     QTest::addColumn<QString>("source"); // relative to the fixture's folder
     QTest::addColumn<Files>("files");
     QTest::addColumn<QStringList>("addedKeys");
     QTest::addColumn<QStringList>("addedValues");
 
-    QTest::newRow("strings file") << u"importStringsFileButton"_s << QStringList{u"strings"_s}
+    QTest::newRow("strings file") << u"importStringsFileButton"_s << Question::ChooseStringsFilesToImport << QStringList{u"strings"_s}
                                   << u"Localizable.strings"_s
                                   << Files{{u"Localizable.strings"_s,
                                             "\"Open\" = \"Ouvrir\";\n\"Quit\" = \"Quitter\";\n"}}
                                   << QStringList{u"Quit"_s} << QStringList{u"Quitter"_s};
     QTest::newRow("application bundle")
-        << u"importApplicationButton"_s << QStringList{u"app"_s} << u"Demo.app"_s
+        << u"importApplicationButton"_s << Question::ChooseApplicationsToImport << QStringList{u"app"_s} << u"Demo.app"_s
         << Files{{u"Demo.app/Contents/Resources/English.lproj/Localizable.strings"_s,
                   "\"Print\" = \"Print\";\n\"Help\" = \"Help\";\n\"OK\" = \"OK\";\n"},
                  {u"Demo.app/Contents/Resources/French.lproj/Localizable.strings"_s,
                   "\"Print\" = \"Imprimer\";\n\"Help\" = \"Aide\";\n\"OK\" = \"OK\";\n"},
                  {u"Demo.app/Contents/Resources/English.lproj/Notes.txt"_s, "Print"}}
         << QStringList{u"Print"_s, u"Help"_s} << QStringList{u"Imprimer"_s, u"Aide"_s};
-    QTest::newRow("glossary") << u"importAdFileButton"_s << QStringList{u"ad"_s} << u"Terms.ad"_s
+    QTest::newRow("glossary") << u"importAdFileButton"_s << Question::ChooseGlossariesToImport << QStringList{u"ad"_s} << u"Terms.ad"_s
                               << Files{{u"Terms.ad"_s,
                                         "<Proj><File><TextItem><TranslationSet><base loc=\"en\">Find</base>"
                                         "<tran loc=\"fr\">Rechercher</tran></TranslationSet></TextItem>"
@@ -260,6 +261,7 @@ void DictBrowserWindowTest::imports_data()
 void DictBrowserWindowTest::imports()
 {
     QFETCH(QString, button);
+    QFETCH(Question, question);
     QFETCH(QStringList, extensions);
     QFETCH(QString, source);
     QFETCH(Files, files);
@@ -268,7 +270,7 @@ void DictBrowserWindowTest::imports()
     BrowserFixture f;
     for (const auto &[name, bytes] : files)
         QVERIFY(write(f.file(name), bytes));
-    f.ui.answerOpenPanel(f.file(source));
+    f.ui.answer(question, f.file(source));
     const QStringList before = keys(f.window->table());
 
     QTest::mouseClick(f.button(button), Qt::LeftButton);
@@ -295,7 +297,7 @@ void DictBrowserWindowTest::cancelledImportWritesNothing()
 {
     BrowserFixture f;
     const QByteArray before = read(f.path);
-    f.ui.cancelOpenPanel();
+    f.ui.cancel(Question::ChooseStringsFilesToImport);
     f.window->action(u"importStringsFileAction"_s)->trigger();
     QCOMPARE(f.ui.openPanels().size(), 1);
     QCOMPARE(keys(f.window->table()).size(), 3);
@@ -311,7 +313,7 @@ void DictBrowserWindowTest::undoAfterImport()
     QVERIFY(write(resources + u"English.lproj/Localizable.strings"_s, "\"Print\" = \"Print\";\n"));
     QVERIFY(write(resources + u"French.lproj/Localizable.strings"_s, "\"Print\" = \"Imprimer\";\n"));
     const QStringList before = keys(f.window->table());
-    f.ui.answerOpenPanel(f.file(u"Demo.app"_s));
+    f.ui.answer(Question::ChooseApplicationsToImport, f.file(u"Demo.app"_s));
     f.window->action(u"importApplicationAction"_s)->trigger();
     QCOMPARE(keys(f.window->table()), before + QStringList{u"Print"_s});
     QAction *undo = f.window->action(u"undoAction"_s);

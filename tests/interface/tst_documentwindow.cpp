@@ -77,8 +77,8 @@ private:
     {
         DocumentWindow *window = m_desktop->documents->newDocument();
         window->show();
-        m_desktop->dialogs.answerOpenPanel(m_bundle);
-        m_desktop->dialogs.answerOpenPanel(m_bundle);
+        m_desktop->dialogs.answer(Question::ChooseFilesToAdd, m_bundle);
+        m_desktop->dialogs.answer(Question::ChoosePreviousVersion, m_bundle);
         window->action(u"actionAddFile"_s)->trigger();
         return window;
     }
@@ -155,8 +155,8 @@ private slots:
         QVERIFY(window->toolbar().actionForIdentifier(u"Files"_s)->isEnabled());
         QCOMPARE(window->action(u"actionExport"_s)->property("tag").toInt(), 302);
 
-        m_desktop->dialogs.answerOpenPanel(m_bundle);
-        m_desktop->dialogs.cancelOpenPanel();
+        m_desktop->dialogs.answer(Question::ChooseFilesToAdd, m_bundle);
+        m_desktop->dialogs.cancel(Question::ChoosePreviousVersion);
         window->action(u"actionAddFile"_s)->trigger();
         QVERIFY(!window->document().files().empty());
         for (const QString &name : {u"actionExport"_s, u"actionExportAll"_s, u"actionDeleteFile"_s})
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(m_desktop->dialogs.alerts().last().title, u"Delete File"_s);
         QCOMPARE(window->document().files().size(), std::size_t(3));
         QVERIFY(!window->document().isDocumentEdited());
-        m_desktop->dialogs.answerAlert(AlertRequest::DefaultReturn);
+        m_desktop->dialogs.answer(Question::ConfirmDeleteFiles, AlertRequest::DefaultReturn);
         QTest::keyClick(window->fileTable(), Qt::Key_Delete);
         QCOMPARE(window->document().files().size(), std::size_t(2));
         QCOMPARE(window->fileListModel().rowCount(), 2);
@@ -373,7 +373,7 @@ private slots:
         DocumentWindow *window = windowWithExample();
         QSignalSpy closed(window, &DocumentWindow::closed);
         m_desktop->savePath = m_folder->filePath(u"Closing.qmproj"_s);
-        m_desktop->dialogs.answerAlert(answer);
+        m_desktop->dialogs.answer(Question::ConfirmSaveChanges, answer);
         window->window()->close();
         const AlertRequest question = m_desktop->dialogs.alerts().last();
         QVERIFY(question.title.contains(u"Untitled"_s));

@@ -111,7 +111,7 @@ private slots:
         const QString recoveryPath = m_autosave->slotOf(&window->document())->path();
         QVERIFY(fileExistsAtPath(recoveryPath));
 
-        m_desktop->dialogs.answerAlert(answer);
+        m_desktop->dialogs.answer(Question::ConfirmSaveChanges, answer);
         QCOMPARE(window->close(), closed);
         QCOMPARE(fileExistsAtPath(recoveryPath), recoveryFileStays);
         QCOMPARE(titleInProject(m_desktop->defaults, m_project), u"On disk"_s);
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(leaveRecoveryFile(u"Recovered"_s, m_project));
         const QString recoveryPath = m_store->recoverableFiles().value(0).path;
 
-        m_desktop->dialogs.answerAlert(answer);
+        m_desktop->dialogs.answer(Question::OfferRecovery, answer);
         const QList<DocumentWindow *> restored = offerRecoveredDocuments(*m_store, *m_desktop->documents, m_desktop->dialogs);
         const QList<AlertRequest> alerts = m_desktop->dialogs.alerts();
         QCOMPARE(alerts.size(), 1);
@@ -155,7 +155,7 @@ private slots:
     {
         QVERIFY(leaveRecoveryFile(u"Recovered"_s, m_project));
         const QString recoveryPath = m_store->recoverableFiles().value(0).path;
-        m_desktop->dialogs.answerAlert(AlertRequest::DefaultReturn);
+        m_desktop->dialogs.answer(Question::OfferRecovery, AlertRequest::DefaultReturn);
         const QList<DocumentWindow *> restored = offerRecoveredDocuments(*m_store, *m_desktop->documents, m_desktop->dialogs);
         QCOMPARE(restored.size(), 1);
         DocumentWindow *window = restored[0];
@@ -178,14 +178,15 @@ private slots:
     void anUntitledDocumentIsRestoredUntitled()
     {
         QVERIFY(leaveRecoveryFile(u"Never saved"_s, QString()));
-        m_desktop->dialogs.answerAlert(AlertRequest::DefaultReturn);
+        m_desktop->dialogs.answer(Question::OfferRecovery, AlertRequest::DefaultReturn);
         const QList<DocumentWindow *> restored = offerRecoveredDocuments(*m_store, *m_desktop->documents, m_desktop->dialogs);
         QCOMPARE(restored.size(), 1);
         QVERIFY(restored[0]->filePath().isEmpty());
         QCOMPARE(restored[0]->displayName(), u"Untitled"_s);
         QCOMPARE(restored[0]->document().title(), u"Never saved"_s);
         QVERIFY(restored[0]->document().isDocumentEdited());
-        QCOMPARE(m_desktop->dialogs.alerts().value(0).title,
+        QCOMPARE(m_desktop->dialogs.alerts().size(), 1);
+        QCOMPARE(m_desktop->dialogs.alerts().first().title,
                  u"Quillmere ended before the changes to “Never saved” were saved."_s);
     }
 
@@ -196,8 +197,8 @@ private slots:
         slot.reset();
         const QList<RecoveryRecord> records = m_store->recoverableFiles();
         QCOMPARE(records.size(), 1);
-        m_desktop->dialogs.answerAlert(AlertRequest::DefaultReturn);
-        m_desktop->dialogs.answerAlert(AlertRequest::DefaultReturn);
+        m_desktop->dialogs.answer(Question::OfferRecovery, AlertRequest::DefaultReturn);
+        m_desktop->dialogs.answer(Question::OfferRecovery, AlertRequest::DefaultReturn);
         QVERIFY(offerRecoveredDocuments(*m_store, *m_desktop->documents, m_desktop->dialogs).isEmpty());
         QCOMPARE(m_desktop->dialogs.alerts().size(), 2);
         QCOMPARE(m_desktop->dialogs.alerts()[1].title, u"The unsaved document “Project.qmproj” could not be restored."_s);

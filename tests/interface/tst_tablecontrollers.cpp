@@ -237,9 +237,9 @@ private slots:
         FileTableArrayController controller;
         controller.setUserInterface(&ui);
         controller.setPathObjectClass([](const QString &path) { return std::make_unique<Item>(u"file"_s, path); });
-        ui.answerOpenPanel(QStringList{u"/x/a"_s, u"/x/b"_s});
+        ui.answer(Question::ChooseFilesToAdd, QStringList{u"/x/a"_s, u"/x/b"_s});
         controller.add();
-        ui.cancelOpenPanel();
+        ui.cancel(Question::ChooseFilesToAdd);
         controller.add();
         QCOMPARE(controller.filesPathArray(), (QStringList{u"/x/a"_s, u"/x/b"_s}));
         const QList<OpenPanelRequest> panels = ui.openPanels();
@@ -334,7 +334,7 @@ private slots:
     {
         const QString a = writeStrings(u"a.strings"_s);
         const QString b = writeStrings(u"b.strings"_s);
-        m_ui.answerOpenPanel(QStringList{a, b});
+        m_ui.answer(Question::ChooseFilesToAdd, QStringList{a, b});
         QSignalSpy loading(m_document.get(), &MyDocument::loadingFilesChanged);
         m_controller->add();
         QCOMPARE(m_document->files().size(), size_t(2));
@@ -347,7 +347,6 @@ private slots:
 
     void rowDropsReorderTheDocumentsFiles()
     {
-        m_ui.setDefaultAlertAnswer(AlertRequest::DefaultReturn);
         m_actions->addFiles({writeStrings(u"a.strings"_s), writeStrings(u"b.strings"_s), writeStrings(u"c.strings"_s)});
         const Pasteboard pasteboard = rowDrag(*m_controller, {0});
         QVERIFY(m_controller->acceptDrop({&pasteboard, m_controller.get()}, 3, DropOperation::Above));

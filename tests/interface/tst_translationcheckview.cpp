@@ -201,7 +201,7 @@ private slots:
     void anExportWithErrorsAsksFirst()
     {
         setTranslation(u"FilesCount"_s, u"%@ fichiers"_s);
-        m_desktop->dialogs.answerAlert(AlertRequest::DefaultReturn); // Review
+        m_desktop->dialogs.answer(Question::ConfirmExportWithErrors, AlertRequest::DefaultReturn); // Review
         const ExportReport reviewed = m_window->actions().makeLocalizedFilesAction();
         QVERIFY(!reviewed.folder);
         QCOMPARE(m_desktop->dialogs.alerts().size(), 1);
@@ -214,8 +214,8 @@ private slots:
         m_desktop->dialogs.clearRequests();
         const QString out = m_folder->filePath(u"out"_s);
         QVERIFY(QDir().mkpath(out));
-        m_desktop->dialogs.answerOpenPanel(out);
-        m_desktop->dialogs.setDefaultAlertAnswer(AlertRequest::DefaultReturn);
+        m_desktop->dialogs.answer(Question::ChooseExportFolder, out);
+        m_desktop->dialogs.answerEvery(Question::ConfirmExportWithErrors, AlertRequest::DefaultReturn);
         const ExportReport exported = m_window->actions().makeLocalizedFilesAction();
         for (const AlertRequest &alert : m_desktop->dialogs.alerts())
             QVERIFY2(alert.defaultButton != u"Review"_s, qPrintable(alert.title));
