@@ -240,8 +240,7 @@ Status DictWindowController::saveDictionary()
         if (!entry->key() || !entry->value())
             continue;
         // Escaped so that the file reads back to exactly these texts, backslashes included.
-        text += u'"' + escapeStringsText(*entry->key()) + u"\" = \""_s + escapeStringsText(*entry->value())
-                + u"\";\n"_s;
+        text += stringsFileLine(*entry->key(), *entry->value());
     }
     Status written = writeDictionaryFile(m_path, text.toUtf8());
     setEdited(false);

@@ -93,16 +93,6 @@ qsizetype StringsFormat::readText(LocFile &file, QStringView text, const PlistDi
     return pairs;
 }
 
-QString StringsFormat::sourceTextOfPairs(const PlistDictionary &pairs)
-{
-    QString text;
-    for (const auto &[key, value] : pairs) {
-        if (value.isString())
-            text += u'"' + escapeStringsText(key) + u"\" = \""_s + escapeStringsText(value.toString()) + u"\";\n"_s;
-    }
-    return text;
-}
-
 namespace {
 
 // A .strings source whose first line is the header is a property list: read and written as one.
@@ -125,7 +115,7 @@ void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QSt
     } else if (isBinaryPropertyList(*bytes)) {
         const Result<PlistValue> list = readPropertyList(*bytes);
         if (list && list->isDictionary())
-            text = sourceTextOfPairs(list->dictionary());
+            text = stringsFileStyleString(list->dictionary());
         else
             file.setInitError(u"binary property list that holds no map of texts"_s);
     } else {

@@ -22,8 +22,6 @@ public:
     // null). Gives the number of pairs found.
     static qsizetype readText(LocFile &file, QStringView text, const PlistDictionary *previous,
                               const PlistDictionary *dictionary);
-    // The pairs of a property-list map as the source lines they stand for, in the map's order.
-    static QString sourceTextOfPairs(const PlistDictionary &pairs);
     // The localized strings text of a file's entries.
     static QString localizedText(const LocFile &file);
 };

@@ -41,13 +41,18 @@ QString escapeStringsText(QStringView text)
     return escaped;
 }
 
+QString stringsFileLine(QStringView key, QStringView value)
+{
+    return u'"' + escapeStringsText(key) + u"\" = \""_s + escapeStringsText(value) + u"\";\n"_s;
+}
+
 QString stringsFileStyleString(const PlistDictionary &dictionary)
 {
     QString text;
     for (const auto &[key, value] : dictionary) {
         if (!value.isString())
             continue; // pairs whose value is not a text are left out
-        text += u'"' + escapeStringsText(key) + u"\" = \""_s + escapeStringsText(value.toString()) + u"\";\n"_s;
+        text += stringsFileLine(key, value.toString());
     }
     return text;
 }

@@ -14,6 +14,9 @@ namespace qm {
 // but the tab as \U escapes, everything else as it is.
 QString escapeStringsText(QStringView text);
 
+// One pair as a line of a strings file, `"key" = "value";` and a line feed, both texts escaped.
+QString stringsFileLine(QStringView key, QStringView value);
+
 // A map of texts written as a strings file, one "key" = "value"; line a pair in the map's own order;
 // it reads back to exactly the same map.
 QString stringsFileStyleString(const PlistDictionary &dictionary);

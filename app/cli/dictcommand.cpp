@@ -76,8 +76,7 @@ int show(const QString &path, const QStringList &options, CommandContext &contex
         if (json)
             pairs.append(QJsonObject{{u"key"_s, jsonWord(entry->key())}, {u"value"_s, jsonWord(entry->value())}});
         else
-            context.out << '"' << qm::escapeStringsText(qm::wordText(entry->key())) << "\" = \""
-                        << qm::escapeStringsText(qm::wordText(entry->value())) << "\";\n";
+            context.out << qm::stringsFileLine(qm::wordText(entry->key()), qm::wordText(entry->value()));
     }
     if (json)
         context.out << QString::fromUtf8(QJsonDocument(pairs).toJson(QJsonDocument::Indented));
@@ -187,8 +186,7 @@ int suggest(const QString &path, const QStringList &options, CommandContext &con
         if (json)
             suggestions.append(QJsonObject{{u"key"_s, key}, {u"value"_s, value}, {u"score"_s, suggestion.score}});
         else
-            context.out << suggestion.score << "  \"" << qm::escapeStringsText(key) << "\" = \""
-                        << qm::escapeStringsText(value) << "\";\n";
+            context.out << suggestion.score << "  " << qm::stringsFileLine(key, value);
     }
     if (json)
         context.out << QString::fromUtf8(QJsonDocument(suggestions).toJson(QJsonDocument::Indented));
