@@ -242,26 +242,13 @@ bool TextParser::parseQuoted(QString &text)
         m_pos = close + 1;
         return true;
     }
-    text = QString(close - m_pos, Qt::Uninitialized); // an escape never gives more than it takes
-    char16_t *begin = reinterpret_cast<char16_t *>(text.data());
-    char16_t *out = begin;
-    while (m_pos < close) {
-        const char16_t *backslash = findEither(m_pos, close, u'\\', u'\\');
-        std::copy(m_pos, backslash, out);
-        out += backslash - m_pos;
-        m_pos = backslash;
-        if (m_pos < close) {
-            ++m_pos;
-            out = parseEscape(m_pos, m_end, out);
-        }
-    }
-    text.truncate(out - begin);
+    text = unescapedText(QStringView(m_pos, close));
     m_pos = close + 1;
     return true;
 }
 
-// After the backslash, which the caller has consumed; at least one character follows, and the
-// closing quote stops every run of digits.
+// After the backslash, which the caller has consumed; at least one character follows before `end`,
+// the end of the quoted text.
 char16_t *TextParser::parseEscape(const char16_t *&pos, const char16_t *end, char16_t *out)
 {
     const char16_t c = *pos++;
@@ -407,7 +394,7 @@ QString TextParser::unescapedText(QStringView view)
 {
     const char16_t *pos = view.utf16();
     const char16_t *const end = pos + view.size();
-    QString text(view.size(), Qt::Uninitialized);
+    QString text(view.size(), Qt::Uninitialized); // an escape never gives more than it takes
     char16_t *begin = reinterpret_cast<char16_t *>(text.data());
     char16_t *out = begin;
     while (pos < end) {
