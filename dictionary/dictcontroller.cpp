@@ -75,15 +75,7 @@ void DictController::lookupDictionary(const QString &searchFieldText)
 void DictController::lookup(const QString &text)
 {
     m_filterText = text;
-    if (text.isEmpty()) {
-        m_arrangedRows.resize(m_entries.size());
-        for (qsizetype row = 0; row < m_entries.size(); ++row)
-            m_arrangedRows[row] = int(row);
-    } else {
-        if (!m_filter.isBuilt())
-            m_filter.rebuild(m_entries);
-        m_arrangedRows = m_filter.matchingRows(text);
-    }
+    m_arrangedRows = m_filter.rowsFor(m_entries, text);
     m_selectedRows.clear();
     emit arrangedRowsChanged();
 }

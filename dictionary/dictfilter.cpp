@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <numeric>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -115,6 +116,13 @@ qsizetype findFolded(QStringView haystack, QStringView needle, qsizetype from)
     return -1;
 }
 
+std::vector<int> allRows(int count)
+{
+    std::vector<int> rows(count);
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
 } // namespace
 
 QString foldForSearch(QStringView text)
@@ -156,12 +164,8 @@ std::vector<int> DictFilter::matchingRows(QStringView text) const
     const int count = m_starts.empty() ? 0 : int(m_starts.size() - 1);
     std::vector<int> rows;
     const QString needle = foldForSearch(text);
-    if (needle.isEmpty()) {
-        rows.resize(count);
-        for (int row = 0; row < count; ++row)
-            rows[row] = row;
-        return rows;
-    }
+    if (needle.isEmpty())
+        return allRows(count);
     const QStringView haystack(m_folded);
     int row = 0;
     qsizetype from = 0;
@@ -178,6 +182,15 @@ std::vector<int> DictFilter::matchingRows(QStringView text) const
         from = m_starts[++row];
     }
     return rows;
+}
+
+std::vector<int> DictFilter::rowsFor(const DictEntryList &entries, QStringView text)
+{
+    if (text.isEmpty())
+        return allRows(int(entries.size()));
+    if (!m_built)
+        rebuild(entries);
+    return matchingRows(text);
 }
 
 } // namespace qm

@@ -20,12 +20,14 @@ class DictFilter {
 public:
     // Folds the pairs of `entries` (in list order); an empty list clears the filter's data.
     void rebuild(const DictEntryList &entries);
-    bool isBuilt() const { return m_built; }
     void invalidate() { m_built = false; }
 
     // The list positions of the pairs whose key or value contains `text`, in list order; every
     // position when the folded text is empty.
     std::vector<int> matchingRows(QStringView text) const;
+    // The rows a table of `entries` shows for the search text: every position for an empty text,
+    // without folding the list; else matchingRows(), the list folded again first if it changed.
+    std::vector<int> rowsFor(const DictEntryList &entries, QStringView text);
 
 private:
     QString m_folded;                // each pair as folded key, separator, folded value, separator

@@ -276,15 +276,7 @@ Status DictWindowController::restoreBackup(int number)
 void DictWindowController::search(const QString &text)
 {
     m_searchText = text;
-    if (text.isEmpty()) {
-        m_arrangedRows.resize(m_entries.size());
-        for (qsizetype row = 0; row < m_entries.size(); ++row)
-            m_arrangedRows[row] = int(row);
-    } else {
-        if (!m_filter.isBuilt())
-            m_filter.rebuild(m_entries);
-        m_arrangedRows = m_filter.matchingRows(text);
-    }
+    m_arrangedRows = m_filter.rowsFor(m_entries, text);
     emit arrangedRowsChanged();
 }
 
