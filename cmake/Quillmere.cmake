@@ -36,6 +36,11 @@ function(qm_library name)
     endif()
 endfunction()
 
+# qm_program(NAME): an executable that people run; --version says the project's version.
+function(qm_program name)
+    target_compile_definitions(${name} PRIVATE QM_VERSION="${PROJECT_VERSION}")
+endfunction()
+
 # qm_test_suite(FOLDER LINKS...): one test executable per library, tests/FOLDER/tst_*.cpp; each test
 # class (marked with QM_TEST(Class)) becomes its own ctest entry so that failures name the class.
 function(qm_test_suite folder)
@@ -55,7 +60,8 @@ function(qm_test_suite folder)
         QM_CORPUS_DIR="${QM_CORPUS_DIR}"
         QM_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        QM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        QM_BINARY_DIR="${CMAKE_BINARY_DIR}"
+        QM_VERSION="${PROJECT_VERSION}")
     foreach(source ${sources})
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
         file(STRINGS ${source} marks REGEX "^QM_TEST\\([A-Za-z0-9_]+\\)")

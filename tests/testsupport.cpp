@@ -30,12 +30,17 @@ QString binaryPath(const QString &name)
 
 CliRun runCli(const QStringList &arguments, const QString &home)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUILLMERE_DEFAULTS"), QDir(home).filePath(QStringLiteral("defaults.ini")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
+    return runProgram(binaryPath(QStringLiteral("quillmere-cli")), arguments, environment);
+}
+
+CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(binaryPath(QStringLiteral("quillmere-cli")), arguments);
+    process.start(program, arguments);
     CliRun result;
     if (!process.waitForFinished(60000)) {
         process.kill();

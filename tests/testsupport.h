@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,8 @@ struct CliRun {
     QString err;
 };
 CliRun runCli(const QStringList &arguments, const QString &home);
+// One run of any program, in the given environment.
+CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
 
 } // namespace qmtest
 

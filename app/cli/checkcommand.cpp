@@ -61,14 +61,11 @@ int runCheckCommand(CommandContext &context)
         } else if (!argument.startsWith(u"--")) {
             sources.append(argument);
         } else {
-            context.err << "quillmere-cli check: unexpected argument \"" << argument << "\"\n";
-            return 2;
+            return usageError(context, u"unexpected argument \""_s + argument + u'"');
         }
     }
-    if (sources.isEmpty()) {
-        context.err << "usage: quillmere-cli check FILE... [--dictionary D] [--previous P]\n";
-        return 2;
-    }
+    if (sources.isEmpty())
+        return usageError(context);
     // A source that cannot be read is not known to be sound: it fails the check as an error does.
     bool unreadable = false;
     std::vector<std::unique_ptr<qm::LocFile>> read;
@@ -91,12 +88,10 @@ int runCheckCommand(CommandContext &context)
     return errors > 0 || unreadable ? 1 : 0;
 }
 
-int runProjectCheck(CommandContext &context, const QString &usage)
+int runProjectCheck(CommandContext &context)
 {
-    if (context.arguments.size() != 1 || context.arguments.front().startsWith(u"--")) {
-        context.err << "usage: quillmere-cli project " << usage << '\n';
-        return 2;
-    }
+    if (context.arguments.size() != 1 || context.arguments.front().startsWith(u"--"))
+        return usageError(context);
     qm::MyDocument document(qm::UserDefaults::standardUserDefaults());
     document.setFormatEnvironment(formatEnvironmentFromDefaults());
     const qm::Status opened = document.readFromFile(context.arguments.front());

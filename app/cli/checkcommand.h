@@ -16,7 +16,7 @@ namespace qmcli {
 int runCheckCommand(CommandContext &context);
 
 // quillmere-cli project check PROJECT: the same for every file of a project.
-int runProjectCheck(CommandContext &context, const QString &usage);
+int runProjectCheck(CommandContext &context);
 
 // One line a problem ("FILE: KEY: error|warning: kind: message: BASE -> TRANSLATION") and a summary
 // line; gives the number of errors.

@@ -6,19 +6,34 @@
 #include "app/cli/projectcommand.h"
 #include "app/cli/readcommand.h"
 
+using namespace Qt::StringLiterals;
+
 namespace qmcli {
 
 namespace {
 
-int printHelp(QTextStream &out)
+const QString programName = u"quillmere-cli"_s;
+const QString languageNote = u"A LANGUAGE is its number, key, name or abbreviation in the Language table."_s;
+
+void printOverview(QTextStream &stream)
 {
-    out << "Usage: quillmere-cli COMMAND [ARGUMENTS]\n\n"
-           "Localizes the resources of Mac applications with the same files, dictionaries and projects\n"
-           "as the desktop program.\n\nCommands:\n";
+    stream << "Usage: quillmere-cli COMMAND [ARGUMENTS]\n\n"
+              "Localizes the resources of Mac applications with the same files, dictionaries and projects\n"
+              "as the desktop program.\n\nCommands:\n";
     for (const Command &command : commands())
-        out << "  " << command.synopsis << '\n';
-    out << "  --help\n";
-    return 0;
+        stream << "  " << command.name.leftJustified(10) << command.summary << '\n';
+    stream << "\nquillmere-cli COMMAND --help shows the command's arguments; quillmere-cli --version the version.\n";
+}
+
+void printForms(QTextStream &stream, const Command &command)
+{
+    for (qsizetype i = 0; i < command.forms.size(); ++i)
+        stream << (i == 0 ? "usage: " : "       ") << programName << ' ' << command.forms.at(i) << '\n';
+}
+
+bool asksForHelp(const QString &word)
+{
+    return word == u"--help" || word == u"-h";
 }
 
 } // namespace
@@ -27,29 +42,60 @@ int printHelp(QTextStream &out)
 const QList<Command> &commands()
 {
     static const QList<Command> table = {
-        {QStringLiteral("plist"), QStringLiteral("plist FILE [--json]   what the program reads from a property list or strings file"), runPlistCommand},
-        {QStringLiteral("read"), QStringLiteral("read FILE [--dictionary D] [--previous P] [--json]   the entries of a source file"), runReadCommand},
-        {QStringLiteral("project"), QStringLiteral("project new|show|add|pretranslate FILE ...   makes, shows and fills project files (.qmproj)"), runProjectCommand},
-        {QStringLiteral("localize"), QStringLiteral("localize FILE... --to FOLDER [--dictionary D] [--previous P]   writes localized files, merges the dictionary"), runLocalizeCommand},
-        {QStringLiteral("dict"), QStringLiteral("dict path|show|import|backups|restore|suggest BASE TARGET [--search TEXT] [--json] [FILE...|N|TEXT]   the dictionary of a language pair"), runDictCommand},
-        {QStringLiteral("check"), QStringLiteral("check FILE... [--dictionary D] [--previous P]   the translations that would break the localized program"), runCheckCommand},
+        {u"plist"_s, {u"plist FILE [--json]"_s}, u"what the program reads from a property list or strings file"_s, {}, runPlistCommand},
+        {u"read"_s, {u"read FILE [--dictionary D] [--previous P] [--json]"_s}, u"the entries of a source file"_s, {}, runReadCommand},
+        {u"project"_s, projectForms(), u"makes, shows, fills, checks and exports project files (.qmproj)"_s, languageNote, runProjectCommand},
+        {u"localize"_s, {u"localize FILE... --to FOLDER [--dictionary D] [--previous P]"_s}, u"writes localized files, merges the dictionary"_s, {}, runLocalizeCommand},
+        {u"dict"_s, {u"dict path BASE TARGET"_s, u"dict show BASE TARGET [--search TEXT] [--json]"_s, u"dict import BASE TARGET FILE..."_s, u"dict suggest BASE TARGET TEXT [--json]"_s, u"dict backups BASE TARGET"_s, u"dict restore BASE TARGET N"_s}, u"the dictionary of a language pair"_s, u"BASE and TARGET are languages. "_s + languageNote, runDictCommand},
+        {u"check"_s, {u"check FILE... [--dictionary D] [--previous P]"_s}, u"the translations that would break the localized program"_s, {}, runCheckCommand},
     };
     return table;
 }
 
+int usageError(CommandContext &context, const QString &problem)
+{
+    if (!problem.isEmpty())
+        context.err << programName << ' ' << context.command.name << ": " << problem << '\n';
+    printForms(context.err, context.command);
+    return 2;
+}
+
+// --help and -h anywhere after a command show that command's usage; no command at all is a wrong
+// command line.
 int runCommandLine(const QStringList &arguments)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (arguments.size() < 2 || arguments.at(1) == u"--help" || arguments.at(1) == u"-h" || arguments.at(1) == u"help")
-        return printHelp(out);
-    for (const Command &command : commands()) {
-        if (command.name == arguments.at(1)) {
-            CommandContext context{arguments.mid(2), out, err};
-            return command.run(context);
-        }
+    if (arguments.size() < 2) {
+        printOverview(err);
+        return 2;
     }
-    err << "quillmere-cli: unknown command \"" << arguments.at(1) << "\" (see --help)\n";
+    const QString &name = arguments.at(1);
+    if (asksForHelp(name) || name == u"help") {
+        printOverview(out);
+        return 0;
+    }
+    if (name == u"--version") {
+        out << programName << ' ' << QStringLiteral(QM_VERSION) << '\n';
+        return 0;
+    }
+    for (const Command &command : commands()) {
+        if (command.name != name)
+            continue;
+        const QStringList rest = arguments.mid(2);
+        if (std::any_of(rest.cbegin(), rest.cend(), asksForHelp)) {
+            printForms(out, command);
+            out << '\n'
+                << command.summary << '\n';
+            if (!command.note.isEmpty())
+                out << command.note << '\n';
+            return 0;
+        }
+        CommandContext context{rest, out, err, command};
+        return command.run(context);
+    }
+    err << programName << ": unknown command \"" << name << "\"\n\n";
+    printOverview(err);
     return 2;
 }
 

@@ -23,14 +23,6 @@ namespace qmcli {
 
 namespace {
 
-const QString usage = u"usage: quillmere-cli dict path BASE TARGET\n"
-                      "       quillmere-cli dict show BASE TARGET [--search TEXT] [--json]\n"
-                      "       quillmere-cli dict import BASE TARGET FILE...\n"
-                      "       quillmere-cli dict suggest BASE TARGET TEXT [--json]\n"
-                      "       quillmere-cli dict backups BASE TARGET\n"
-                      "       quillmere-cli dict restore BASE TARGET N\n"
-                      "BASE and TARGET: a language's number, key, name or abbreviation.\n"_s;
-
 // The dictionary file of the pair, or an empty text after saying why there is none.
 QString dictionaryPathFor(const QString &base, const QString &target, QTextStream &err)
 {
@@ -62,8 +54,7 @@ int show(const QString &path, const QStringList &options, CommandContext &contex
         } else if (options.at(i) == u"--search" && i + 1 < options.size()) {
             search = options.at(++i);
         } else {
-            context.err << usage;
-            return 2;
+            return usageError(context);
         }
     }
     qm::DictWindowController browser(path, qm::languageDictionary());
@@ -86,8 +77,7 @@ int show(const QString &path, const QStringList &options, CommandContext &contex
 int import(const QString &path, const QStringList &files, CommandContext &context)
 {
     if (files.isEmpty()) {
-        context.err << usage;
-        return 2;
+        return usageError(context);
     }
     qm::UserDefaults &defaults = qm::UserDefaults::standardUserDefaults();
     qm::QMController::initialize(defaults);
@@ -139,8 +129,7 @@ int restoreBackup(const QString &path, const QString &number, CommandContext &co
     bool ok = false;
     const int n = number.toInt(&ok);
     if (!ok) {
-        context.err << usage;
-        return 2;
+        return usageError(context);
     }
     if (const qm::Status restored = qm::DictionaryBackups(path).restore(n); !restored) {
         context.err << "quillmere-cli dict: " << restored.failure().describe() << '\n';
@@ -161,13 +150,11 @@ int suggest(const QString &path, const QStringList &options, CommandContext &con
         } else if (!text) {
             text = option;
         } else {
-            context.err << usage;
-            return 2;
+            return usageError(context);
         }
     }
     if (!text) {
-        context.err << usage;
-        return 2;
+        return usageError(context);
     }
     qm::DictEntryList entries;
     if (QFileInfo::exists(path)) {
@@ -199,12 +186,11 @@ int runDictCommand(CommandContext &context)
 {
     const QStringList &arguments = context.arguments;
     if (arguments.size() < 3) {
-        context.err << usage;
-        return 2;
+        return usageError(context);
     }
     const QString path = dictionaryPathFor(arguments.at(1), arguments.at(2), context.err);
     if (path.isEmpty())
-        return 2;
+        return usageError(context);
     const QString &verb = arguments.at(0);
     if (verb == u"path" && arguments.size() == 3) {
         context.out << path << '\n';
@@ -220,8 +206,7 @@ int runDictCommand(CommandContext &context)
         return listBackups(path, context);
     if (verb == u"restore" && arguments.size() == 4)
         return restoreBackup(path, arguments.at(3), context);
-    context.err << usage;
-    return 2;
+    return usageError(context);
 }
 
 } // namespace qmcli

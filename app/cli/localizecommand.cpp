@@ -48,14 +48,11 @@ int runLocalizeCommand(CommandContext &context)
         } else if (!argument.startsWith(u"--")) {
             sources.append(argument);
         } else {
-            context.err << "quillmere-cli localize: unexpected argument \"" << argument << "\"\n";
-            return 2;
+            return usageError(context, u"unexpected argument \""_s + argument + u'"');
         }
     }
-    if (sources.isEmpty() || folder.isEmpty()) {
-        context.err << "usage: quillmere-cli localize FILE... --to FOLDER [--dictionary D] [--previous P]\n";
-        return 2;
-    }
+    if (sources.isEmpty() || folder.isEmpty())
+        return usageError(context);
     if (!QDir().mkpath(folder)) {
         context.err << "quillmere-cli localize: cannot make the folder " << folder << '\n';
         return 1;

@@ -224,10 +224,8 @@ int runPlistCommand(CommandContext &context)
 {
     QStringList arguments = context.arguments;
     const bool json = arguments.removeAll(u"--json"_s) > 0;
-    if (arguments.size() != 1 || arguments.first().startsWith(u"--")) {
-        context.err << "Usage: quillmere-cli plist FILE [--json]\n";
-        return 2;
-    }
+    if (arguments.size() != 1 || arguments.first().startsWith(u"--"))
+        return usageError(context);
     const qm::Result<PlistValue> value = qm::readPropertyListFile(arguments.first());
     if (!value) {
         context.err << value.failure().describe() << '\n';

@@ -25,16 +25,8 @@ namespace {
 struct Subcommand {
     QString name;
     QString usage; // after "project "
-    int (*run)(CommandContext &context, const QString &usage);
+    int (*run)(CommandContext &context);
 };
-
-int usageError(CommandContext &context, const QString &usage, const QString &problem = {})
-{
-    if (!problem.isEmpty())
-        context.err << "quillmere-cli project: " << problem << '\n';
-    context.err << "usage: quillmere-cli project " << usage << '\n';
-    return 2;
-}
 
 // The words after the subcommand: --name VALUE options and the rest in order.
 struct Arguments {
@@ -97,16 +89,16 @@ QString languageText(std::optional<qint64> language)
     return QString::number(*language) + u' ' + (name ? *name : u"(not in the Language table)"_s);
 }
 
-int runNew(CommandContext &context, const QString &usage)
+int runNew(CommandContext &context)
 {
     QString problem;
     const std::optional<Arguments> arguments =
         parseArguments(context.arguments, {u"--title"_s, u"--base"_s, u"--target"_s}, {}, problem);
     if (!arguments)
-        return usageError(context, usage, problem);
+        return usageError(context, problem);
     if (arguments->positional.size() != 1 || !arguments->options.contains(u"--base"_s)
         || !arguments->options.contains(u"--target"_s))
-        return usageError(context, usage);
+        return usageError(context);
     const QString path = arguments->positional.front();
     if (QFileInfo::exists(path)) {
         context.err << "quillmere-cli project: " << path << ": already exists; nothing was written\n";
@@ -116,9 +108,8 @@ int runNew(CommandContext &context, const QString &usage)
     const std::optional<qint64> target = qm::languageNumberForText(arguments->options.value(u"--target"_s));
     if (!base || !target) {
         const QString unknown = arguments->options.value(base ? u"--target"_s : u"--base"_s);
-        context.err << "quillmere-cli project: unknown language \"" << unknown
-                    << "\" (give its number, key, name or abbreviation in the Language table)\n";
-        return 2;
+        return usageError(context, u"unknown language \""_s + unknown
+                                       + u"\" (give its number, key, name or abbreviation in the Language table)"_s);
     }
     qm::MyDocument document(qm::UserDefaults::standardUserDefaults());
     if (arguments->options.contains(u"--title"_s))
@@ -128,14 +119,14 @@ int runNew(CommandContext &context, const QString &usage)
     return saveProject(context, document, path);
 }
 
-int runShow(CommandContext &context, const QString &usage)
+int runShow(CommandContext &context)
 {
     QString problem;
     const std::optional<Arguments> arguments = parseArguments(context.arguments, {}, {u"--json"_s}, problem);
     if (!arguments)
-        return usageError(context, usage, problem);
+        return usageError(context, problem);
     if (arguments->positional.size() != 1)
-        return usageError(context, usage);
+        return usageError(context);
     const std::unique_ptr<qm::MyDocument> document = openProject(context, arguments->positional.front());
     if (!document)
         return 1;
@@ -163,14 +154,14 @@ int runShow(CommandContext &context, const QString &usage)
     return 0;
 }
 
-int runAdd(CommandContext &context, const QString &usage)
+int runAdd(CommandContext &context)
 {
     QString problem;
     const std::optional<Arguments> arguments = parseArguments(context.arguments, {u"--previous"_s}, {}, problem);
     if (!arguments)
-        return usageError(context, usage, problem);
+        return usageError(context, problem);
     if (arguments->positional.size() < 2)
-        return usageError(context, usage);
+        return usageError(context);
     const QString path = arguments->positional.front();
     const std::unique_ptr<qm::MyDocument> document = openProject(context, path);
     if (!document)
@@ -204,20 +195,20 @@ int runAdd(CommandContext &context, const QString &usage)
     return saveProject(context, *document, path);
 }
 
-int runPretranslate(CommandContext &context, const QString &usage)
+int runPretranslate(CommandContext &context)
 {
     QString problem;
     const std::optional<Arguments> arguments = parseArguments(context.arguments, {u"--min"_s}, {}, problem);
     if (!arguments)
-        return usageError(context, usage, problem);
+        return usageError(context, problem);
     if (arguments->positional.size() != 1)
-        return usageError(context, usage);
+        return usageError(context);
     int minimumScore = qm::defaultPretranslationScore;
     if (arguments->options.contains(u"--min"_s)) {
         bool isNumber = false;
         minimumScore = arguments->options.value(u"--min"_s).toInt(&isNumber);
         if (!isNumber || minimumScore < 1 || minimumScore > 100)
-            return usageError(context, usage, u"--min takes a score from 1 to 100"_s);
+            return usageError(context, u"--min takes a score from 1 to 100"_s);
     }
     const QString path = arguments->positional.front();
     const std::unique_ptr<qm::MyDocument> document = openProject(context, path);
@@ -253,16 +244,22 @@ int runProjectCommand(CommandContext &context)
     if (!context.arguments.isEmpty()) {
         for (const Subcommand &subcommand : subcommands()) {
             if (subcommand.name == context.arguments.front()) {
-                CommandContext rest{context.arguments.sliced(1), context.out, context.err};
-                return subcommand.run(rest, subcommand.usage);
+                // A wrong argument shows the usage of this subcommand alone.
+                const Command one{context.command.name, {u"project "_s + subcommand.usage}, context.command.summary, context.command.note, nullptr};
+                CommandContext rest{context.arguments.sliced(1), context.out, context.err, one};
+                return subcommand.run(rest);
             }
         }
     }
-    context.err << "usage:\n";
+    return usageError(context, context.arguments.isEmpty() ? QString() : u"unknown subcommand \""_s + context.arguments.front() + u'"');
+}
+
+QStringList projectForms()
+{
+    QStringList forms;
     for (const Subcommand &subcommand : subcommands())
-        context.err << "  quillmere-cli project " << subcommand.usage << '\n';
-    context.err << "A LANGUAGE is its number, key, name or abbreviation in the Language table.\n";
-    return 2;
+        forms.append(u"project "_s + subcommand.usage);
+    return forms;
 }
 
 } // namespace qmcli

@@ -152,15 +152,12 @@ std::optional<QList<SourceToAdd>> sourcesToAdd(qm::MyDocument &document, const Q
     return QList<SourceToAdd>{{full, previousVersionFor(full, previous)}};
 }
 
-int runProjectExport(CommandContext &context, const QString &usage)
+int runProjectExport(CommandContext &context)
 {
     QString problem;
     const std::optional<ExportArguments> arguments = parseExportArguments(context.arguments, problem);
-    if (!arguments) {
-        context.err << "quillmere-cli project: " << problem << '\n'
-                    << "usage: quillmere-cli project " << usage << '\n';
-        return 2;
-    }
+    if (!arguments)
+        return usageError(context, problem);
     qm::MyDocument document(qm::UserDefaults::standardUserDefaults());
     document.setFormatEnvironment(formatEnvironmentFromDefaults());
     if (const qm::Status read = document.readFromFile(arguments->project); !read) {

@@ -28,6 +28,6 @@ std::optional<QList<SourceToAdd>> sourcesToAdd(qm::MyDocument &document, const Q
 // quillmere-cli project export FILE --to FOLDER|BUNDLE [--all | --file NAME...] [--yes]: the export of
 // the toolbar's Export (the named files) or ExportAll, answering its panel with --to and its overwrite
 // warning with --yes.
-int runProjectExport(CommandContext &context, const QString &usage);
+int runProjectExport(CommandContext &context);
 
 } // namespace qmcli

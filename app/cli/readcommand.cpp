@@ -66,14 +66,11 @@ int runReadCommand(CommandContext &context)
         } else if (path.isEmpty() && !argument.startsWith(u"--")) {
             path = argument;
         } else {
-            context.err << "quillmere-cli read: unexpected argument \"" << argument << "\"\n";
-            return 2;
+            return usageError(context, u"unexpected argument \""_s + argument + u'"');
         }
     }
-    if (path.isEmpty()) {
-        context.err << "usage: quillmere-cli read FILE [--dictionary D] [--previous P] [--json]\n";
-        return 2;
-    }
+    if (path.isEmpty())
+        return usageError(context);
     const std::unique_ptr<qm::LocFile> file = readSourceFile(path, dictionary, previousVersionFor(path, previous));
     if (!file) {
         context.err << "quillmere-cli read: " << path << ": not a nib, xib, strings or plist file\n";

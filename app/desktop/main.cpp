@@ -1,4 +1,5 @@
 #include "app/formatenvironment.h"
+#include "app/desktop/commandline.h"
 #include "app/desktop/screenshots.h"
 #include "app/desktop/startupscript.h"
 #include "app/qmcontroller.h"
@@ -22,6 +23,12 @@ using namespace qm;
 
 int main(int argc, char **argv)
 {
+    QStringList commandLine;
+    for (int i = 0; i < argc; ++i)
+        commandLine.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<int> answered = DesktopCommandLine::answerHelpOrVersion(commandLine))
+        return *answered;
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"Quillmere"_s);
     QApplication::setApplicationName(u"Quillmere"_s);
@@ -73,6 +80,8 @@ int main(int argc, char **argv)
         arguments.remove(at, 2);
     }
     const StartupScript script = StartupScript::takeFrom(arguments);
+    if (const std::optional<int> refused = DesktopCommandLine::refuseUnknownOptions(arguments))
+        return *refused;
 
     bool opened = false;
     // Documents an earlier run left unsaved come first: the command line may name one of them again.

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "tools/interfacefile.h"
 #include "tools/stringspairs.h"
+#include "tools/toolcommandline.h"
 #include "tools/toolstext.h"
 #include "tools/xibwriter.h"
 
@@ -21,13 +22,11 @@ int fail(const QString &message)
     return 1;
 }
 
-int usage(const QString &message)
-{
-    std::fprintf(stderr, "ibtool: %s\nusage: ibtool --generate-stringsfile OUT.strings FILE.xib\n"
-                         "       ibtool FILE.xib --strings-file STRINGS --write TARGET.xib\n",
-                 message.toLocal8Bit().constData());
-    return 2;
-}
+const qm::ToolCommandLine commandLine{"ibtool",
+                                      "usage: ibtool --generate-stringsfile OUT.strings FILE.xib\n"
+                                      "       ibtool FILE.xib --strings-file STRINGS --write TARGET.xib\n"
+                                      "       ibtool --help | --version\n",
+                                      QM_VERSION};
 
 } // namespace
 
@@ -36,6 +35,8 @@ int main(int argc, char **argv)
     QString generate, stringsFile, write, source;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (const std::optional<int> answered = commandLine.answerHelpOrVersion(argument))
+            return *answered;
         QString *value = nullptr;
         if (argument == u"--generate-stringsfile" || argument == u"--generate-strings-file")
             value = &generate;
@@ -44,21 +45,21 @@ int main(int argc, char **argv)
         else if (argument == u"--write")
             value = &write;
         else if (argument.startsWith(u"--"))
-            return usage(u"unknown option "_s + argument);
+            return commandLine.usageError(u"unknown option "_s + argument);
         else if (!source.isEmpty())
-            return usage(u"more than one document: "_s + source + u", "_s + argument);
+            return commandLine.usageError(u"more than one document: "_s + source + u", "_s + argument);
         else
             source = argument;
         if (value) {
             if (++i >= argc)
-                return usage(argument + u" needs a value"_s);
+                return commandLine.usageError(argument + u" needs a value"_s);
             *value = QString::fromLocal8Bit(argv[i]);
         }
     }
     if (source.isEmpty())
-        return usage(u"no document given"_s);
+        return commandLine.usageError(u"no document given"_s);
     if (generate.isEmpty() == write.isEmpty() || write.isEmpty() != stringsFile.isEmpty())
-        return usage(u"give either --generate-stringsfile, or --strings-file with --write"_s);
+        return commandLine.usageError(u"give either --generate-stringsfile, or --strings-file with --write"_s);
 
     qm::Result<qm::XibDocument> document = qm::readInterfaceFile(source);
     if (!document)

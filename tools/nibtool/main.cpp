@@ -3,6 +3,7 @@
 //   nibtool [-8] -d DICTIONARY -w TARGET SOURCE              writes the localized file
 #include "tools/interfacefile.h"
 #include "tools/stringspairs.h"
+#include "tools/toolcommandline.h"
 #include "tools/toolstext.h"
 #include "tools/xibwriter.h"
 
@@ -20,13 +21,11 @@ int fail(const QString &message)
     return 1;
 }
 
-int usage(const QString &message)
-{
-    std::fprintf(stderr, "nibtool: %s\nusage: nibtool -L [-8] [-I PREVIOUS] [-d DICTIONARY] FILE.xib\n"
-                         "       nibtool [-8] -d DICTIONARY -w TARGET FILE.xib\n",
-                 message.toLocal8Bit().constData());
-    return 2;
-}
+const qm::ToolCommandLine commandLine{"nibtool",
+                                      "usage: nibtool -L [-8] [-I PREVIOUS] [-d DICTIONARY] FILE.xib\n"
+                                      "       nibtool [-8] -d DICTIONARY -w TARGET FILE.xib\n"
+                                      "       nibtool --help | --version\n",
+                                      QM_VERSION};
 
 qm::Result<QHash<QString, QString>> dictionaryPairs(const QString &path)
 {
@@ -59,6 +58,8 @@ int main(int argc, char **argv)
     QString previous, dictionary, write, source;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (const std::optional<int> answered = commandLine.answerHelpOrVersion(argument))
+            return *answered;
         QString *value = nullptr;
         if (argument == u"-L" || argument == u"--localizable-strings")
             list = true;
@@ -71,21 +72,21 @@ int main(int argc, char **argv)
         else if (argument == u"-w" || argument == u"--write")
             value = &write;
         else if (argument.startsWith(u'-') && argument.size() > 1)
-            return usage(u"unknown option "_s + argument);
+            return commandLine.usageError(u"unknown option "_s + argument);
         else if (!source.isEmpty())
-            return usage(u"more than one document: "_s + source + u", "_s + argument);
+            return commandLine.usageError(u"more than one document: "_s + source + u", "_s + argument);
         else
             source = argument;
         if (value) {
             if (++i >= argc)
-                return usage(argument + u" needs a value"_s);
+                return commandLine.usageError(argument + u" needs a value"_s);
             *value = QString::fromLocal8Bit(argv[i]);
         }
     }
     if (source.isEmpty())
-        return usage(u"no document given"_s);
+        return commandLine.usageError(u"no document given"_s);
     if (list == !write.isEmpty() || (!write.isEmpty() && dictionary.isEmpty()))
-        return usage(u"give either -L, or -d with -w"_s);
+        return commandLine.usageError(u"give either -L, or -d with -w"_s);
 
     qm::Result<qm::XibDocument> document = qm::readInterfaceFile(source);
     if (!document)
