@@ -115,19 +115,4 @@ QStringList DictController::valuesStartFromString(const QString &text) const
     return candidates;
 }
 
-QVariant DictController::valueForKey(QStringView key) const
-{
-    if (key == u"path")
-        return m_path;
-    return {};
-}
-
-bool DictController::setValueForKey(QStringView key, const QVariant &value)
-{
-    if (key != u"path")
-        return false;
-    setPath(value.isNull() ? QString() : value.toString());
-    return true;
-}
-
 } // namespace qm

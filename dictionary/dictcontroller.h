@@ -2,7 +2,6 @@
 
 #include "dictionary/dictentry.h"
 #include "dictionary/dictfilter.h"
-#include "platform/object.h"
 #include "formats/plistvalue.h"
 
 #include <QObject>
@@ -19,7 +18,7 @@ class TranslationEditor;
 // The dictionary panel of a document window, without its views: the pairs of the document's
 // dictionary file (read, never written), the filter that follows the translator's selection and
 // typing, the choice of a pair into the translation editor, and the completions.
-class DictController : public QObject, public Object {
+class DictController : public QObject {
     Q_OBJECT
 public:
     explicit DictController(QObject *parent = nullptr);
@@ -51,10 +50,6 @@ public:
 
     // The values longer than `text` that begin with it exactly, in list order, once per pair.
     QStringList valuesStartFromString(const QString &text) const;
-
-    // "path": the document hands its dictionary path this way (none empties the panel).
-    QVariant valueForKey(QStringView key) const override;
-    bool setValueForKey(QStringView key, const QVariant &value) override;
 
 signals:
     void entriesChanged();

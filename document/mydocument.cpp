@@ -1,5 +1,6 @@
 #include "document/mydocument.h"
 
+#include "dictionary/dictcontroller.h"
 #include "document/languagetable.h"
 #include "document/pathnames.h"
 #include "engine/locarchiving.h"
@@ -125,16 +126,16 @@ Word MyDocument::dictionaryPath() const
     return QDir(applicationSupportPathForName(productName())).filePath(*base + u'-' + *target + u".strings"_s);
 }
 
-void MyDocument::setDictController(QObject *panel)
+void MyDocument::setDictController(DictController *panel)
 {
     m_dictController = panel;
 }
 
 void MyDocument::resetDictionaryPath()
 {
-    auto *panel = dynamic_cast<Object *>(m_dictController.data());
-    if (panel)
-        panel->setValueForKey(u"path", wordVariant(dictionaryPath()));
+    // No usable pair empties the panel.
+    if (m_dictController)
+        m_dictController->setPath(dictionaryPath().value_or(QString()));
 }
 
 void MyDocument::saveSpellCheck()

@@ -16,6 +16,7 @@
 
 namespace qm {
 
+class DictController;
 class LocFile;
 class UserDefaults;
 
@@ -72,9 +73,9 @@ public:
     // "<key>.lproj", or none for a key that cannot name one folder.
     static Word folderNameForKey(const Word &key);
 
-    // The dictionary panel (any object with a "path" property), kept until the document ends or
-    // the panel goes; resetDictionaryPath() hands it the path of the current pair.
-    void setDictController(QObject *panel);
+    // The dictionary panel, kept until the document ends or the panel goes; resetDictionaryPath()
+    // hands it the path of the current pair.
+    void setDictController(DictController *panel);
     void resetDictionaryPath();
 
     // Whether the translation editor checks spelling while typing, stored by saveSpellCheck() under
@@ -121,7 +122,7 @@ private:
     bool m_loadingFiles = false;
     bool m_continuousSpellChecking = false;
     int m_changeCount = 0;
-    QPointer<QObject> m_dictController;
+    QPointer<DictController> m_dictController;
 };
 
 } // namespace qm

@@ -137,8 +137,10 @@ void WindowActions::previousEntry()
 
 void WindowActions::checkLocalized()
 {
-    for (Object *entry : m_entryArrayController.selectedObjects())
-        entry->setValueForKey(u"check", true);
+    for (Object *object : m_entryArrayController.selectedObjects()) {
+        if (auto *entry = dynamic_cast<LocEntry *>(object))
+            entry->setCheck(true);
+    }
     selectNext();
 }
 

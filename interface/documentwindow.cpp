@@ -172,7 +172,7 @@ void DocumentWindow::bindTitleAndLanguages()
 {
     if (m_titleField) {
         m_titleField->setText(m_document->title());
-        connect(m_titleField, &QLineEdit::textEdited, this, [this](const QString &text) { m_document->setValueForKey(u"title", text); });
+        connect(m_titleField, &QLineEdit::textEdited, this, [this](const QString &text) { m_document->setTitle(text); });
         connect(m_document.get(), &MyDocument::titleChanged, this, [this] {
             if (m_titleField->text() != m_document->title())
                 m_titleField->setText(m_document->title());
@@ -181,13 +181,13 @@ void DocumentWindow::bindTitleAndLanguages()
     // The pop-up stores its tag in the document before the action runs, as its binding does.
     connect(&m_languageFromPp, &PopUpButton::selectionChanged, this, [this] {
         if (const std::optional<int> tag = m_languageFromPp.selectedTag()) {
-            m_document->setValueForKey(u"locLangFrom", *tag);
+            m_document->setLocLangFrom(*tag);
             m_actions->changeOriginalLanguage();
         }
     });
     connect(&m_languageToPp, &PopUpButton::selectionChanged, this, [this] {
         if (const std::optional<int> tag = m_languageToPp.selectedTag()) {
-            m_document->setValueForKey(u"locLangTo", *tag);
+            m_document->setLocLangTo(*tag);
             m_actions->changeTargetLanguage();
         }
     });

@@ -1,3 +1,4 @@
+#include "dictionary/dictcontroller.h"
 #include "document/languagetable.h"
 #include "document/mydocument.h"
 #include "engine/locarchiving.h"
@@ -30,22 +31,6 @@ const QByteArray kNewProject = qmtest::testData(u"archive/new-project.typedstrea
 
 // One LocFile with three LocEntry objects, the third sharing the first one's YES.
 const QByteArray kFileList = qmtest::testData(u"archive/file-list.typedstream"_s);
-
-// Any object with a "path" property, standing for the dictionary panel.
-class PathHolder : public QObject, public Object {
-public:
-    QVariant valueForKey(QStringView key) const override { return key == u"path" ? path : QVariant(); }
-    bool setValueForKey(QStringView key, const QVariant &value) override
-    {
-        if (key != u"path")
-            return false;
-        path = value;
-        ++assignments;
-        return true;
-    }
-    QVariant path;
-    int assignments = 0;
-};
 
 struct EntryState {
     QString text;
@@ -273,15 +258,16 @@ private slots:
     void resetDictionaryPathTellsThePanel()
     {
         MyDocument document(*m_defaults);
-        PathHolder panel;
+        DictController panel;
+        QSignalSpy loads(&panel, &DictController::entriesChanged);
         document.resetDictionaryPath(); // no panel yet: nothing happens
         document.setDictController(&panel);
         document.resetDictionaryPath();
-        QCOMPARE(panel.path, wordVariant(document.dictionaryPath()));
+        QCOMPARE(Word(panel.path()), document.dictionaryPath());
         document.setLocLangTo(98);
         document.resetDictionaryPath();
-        QCOMPARE(panel.assignments, 2);
-        QVERIFY(!panel.path.isValid()); // a language without a key: the pair has no dictionary
+        QCOMPARE(loads.count(), 2);
+        QVERIFY(panel.path().isEmpty()); // a language without a key: the pair has no dictionary
     }
 
     void languagesWithoutAnEntryGiveNoNames_data()
@@ -303,8 +289,6 @@ private slots:
     }
 
 private:
-    static QVariant wordVariant(const Word &word) { return word ? QVariant(*word) : QVariant(); }
-
     std::unique_ptr<LocFile> stringsFile(const QString &name, const QByteArray &text)
     {
         const QString path = m_dir.filePath(name);

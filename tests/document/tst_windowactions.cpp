@@ -1,3 +1,4 @@
+#include "dictionary/dictcontroller.h"
 #include "document/toolbarmodel.h"
 #include "document/windowactions.h"
 #include "engine/localizedstrings.h"
@@ -300,23 +301,14 @@ private slots:
         f.actions.setDictionaryBrowserRequest([&](const QString &base, const QString &target) { asked << base << target; });
         f.actions.showDictionaryBrowser();
         QCOMPARE(asked, (QStringList{u"English"_s, u"Japanese"_s}));
-        class Panel : public QObject, public Object {
-        public:
-            bool setValueForKey(QStringView key, const QVariant &value) override
-            {
-                if (key == u"path")
-                    path = value.toString();
-                return key == u"path";
-            }
-            QString path;
-        } panel;
+        DictController panel;
         f.document->setDictController(&panel);
         f.document->setLocLangTo(3);
         f.actions.changeTargetLanguage();
-        QVERIFY(panel.path.endsWith(u"English-French.strings"_s));
+        QVERIFY(panel.path().endsWith(u"English-French.strings"_s));
         f.document->setLocLangFrom(4);
         f.actions.changeOriginalLanguage();
-        QVERIFY(panel.path.endsWith(u"German-French.strings"_s));
+        QVERIFY(panel.path().endsWith(u"German-French.strings"_s));
     }
 
     void rowMovesReorderTheDocument()
