@@ -4,8 +4,6 @@
 #include "document/popupbutton.h"
 #include "platform/userdefaults.h"
 
-using namespace Qt::StringLiterals;
-
 namespace qm {
 
 PrefWinController::PrefWinController(UserDefaults &defaults, QObject *parent)
@@ -17,18 +15,18 @@ PrefWinController::PrefWinController(UserDefaults &defaults, QObject *parent)
 void PrefWinController::windowDidLoad(PopUpButton *languageFromPp, PopUpButton *languageToPp)
 {
     setLanguageNameForPopupButtons({languageFromPp, languageToPp});
-    bind(languageFromPp, u"BaseLanguage"_s);
-    bind(languageToPp, u"TargetLanguage"_s);
+    bind(languageFromPp, settings::baseLanguage);
+    bind(languageToPp, settings::targetLanguage);
 }
 
-void PrefWinController::bind(PopUpButton *popUp, const QString &key)
+void PrefWinController::bind(PopUpButton *popUp, const IntegerSetting &setting)
 {
     if (!popUp)
         return;
-    popUp->ppSelectItemWithTag(int(m_defaults.integerForKey(key)));
-    connect(popUp, &PopUpButton::selectionChanged, this, [this, popUp, key] {
+    popUp->ppSelectItemWithTag(int(m_defaults.value(setting).value_or(0)));
+    connect(popUp, &PopUpButton::selectionChanged, this, [this, popUp, setting] {
         if (const std::optional<int> tag = popUp->selectedTag())
-            m_defaults.setValue(key, *tag);
+            m_defaults.setValue(setting, *tag);
     });
 }
 

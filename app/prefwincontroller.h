@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/defaultstable.h"
+
 #include <QObject>
 
 namespace qm {
@@ -7,8 +9,8 @@ namespace qm {
 class PopUpButton;
 class UserDefaults;
 
-// The preferences window's logic: its two language pop-ups show and set the defaults
-// "BaseLanguage" and "TargetLanguage" that new documents start with.
+// The preferences window's logic: its two language pop-ups show and set the default languages that
+// new documents start with.
 class PrefWinController : public QObject {
     Q_OBJECT
 public:
@@ -19,7 +21,7 @@ public:
     void windowDidLoad(PopUpButton *languageFromPp, PopUpButton *languageToPp);
 
 private:
-    void bind(PopUpButton *popUp, const QString &key);
+    void bind(PopUpButton *popUp, const IntegerSetting &setting);
 
     UserDefaults &m_defaults;
 };

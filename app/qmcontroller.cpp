@@ -5,6 +5,7 @@
 #include "document/bundletypes.h"
 #include "document/languagetable.h"
 #include "engine/textoperations.h"
+#include "platform/defaultstable.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "formats/propertylist.h"
@@ -38,7 +39,7 @@ QString besideFile(const QString &path, const QString &name)
 
 void QMController::initialize(UserDefaults &defaults)
 {
-    defaults.registerDefaults({{u"BaseLanguage"_s, 1}, {u"TargetLanguage"_s, 2}});
+    registerDefaultsTable(defaults);
 }
 
 QMController::QMController(UserDefaults &defaults, QObject *parent)

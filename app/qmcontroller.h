@@ -23,7 +23,7 @@ class UserDefaults;
 class QMController : public QObject, public Object {
     Q_OBJECT
 public:
-    // `initialize`: "BaseLanguage" 1 and "TargetLanguage" 2, before anything reads them.
+    // `initialize`: registers the defaults table, before anything reads a setting.
     static void initialize(UserDefaults &defaults);
 
     // `awakeFromNib`: an empty map of browsers and the bundle types of the "BundleTypes" resource.

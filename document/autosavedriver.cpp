@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
-#include <cmath>
 
 namespace qm {
 
@@ -15,7 +14,7 @@ AutosaveDriver::AutosaveDriver(UserDefaults &defaults, const RecoveryStore &stor
     , m_store(store)
 {
     connect(&m_timer, &QTimer::timeout, this, &AutosaveDriver::autosaveNow);
-    m_defaults.observe(intervalKey(), this, [this] { applyInterval(); });
+    m_defaults.observe(settings::autosaveInterval, this, [this] { applyInterval(); });
     applyInterval();
 }
 
@@ -23,13 +22,11 @@ AutosaveDriver::~AutosaveDriver() = default;
 
 int AutosaveDriver::intervalMilliseconds() const
 {
-    const QVariant value = m_defaults.value(intervalKey());
-    bool ok = false;
-    const double seconds = value.toDouble(&ok);
-    if (!value.isValid() || !ok || !std::isfinite(seconds))
-        return defaultInterval * 1000;
+    const std::optional<double> seconds = m_defaults.value(settings::autosaveInterval);
+    if (!seconds)
+        return int(*settings::autosaveInterval.defaultValue * 1000);
     // A day at most: QTimer holds an int of milliseconds.
-    return int(std::clamp(seconds, 0.0, 86400.0) * 1000);
+    return int(std::clamp(*seconds, 0.0, 86400.0) * 1000);
 }
 
 void AutosaveDriver::applyInterval()

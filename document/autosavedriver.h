@@ -17,14 +17,11 @@ namespace qm {
 class UserDefaults;
 
 // Writes each edited document it follows to its recovery file at the interval of the user default
-// "AutosaveInterval" (seconds; 0 turns autosave off), and removes that file as soon as the document
+// for the autosave interval (seconds; 0 turns autosave off), and removes that file as soon as the document
 // matches its project file again (saved, or read) or its changes are discarded.
 class AutosaveDriver : public QObject {
     Q_OBJECT
 public:
-    static QString intervalKey() { return QStringLiteral("AutosaveInterval"); }
-    static constexpr int defaultInterval = 60;
-
     AutosaveDriver(UserDefaults &defaults, const RecoveryStore &store, QObject *parent = nullptr);
     ~AutosaveDriver() override;
 

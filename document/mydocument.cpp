@@ -1,6 +1,7 @@
 #include "document/mydocument.h"
 
 #include "dictionary/dictcontroller.h"
+#include "document/entryfiltersettings.h"
 #include "document/languagetable.h"
 #include "document/pathnames.h"
 #include "engine/locarchiving.h"
@@ -49,8 +50,8 @@ MyDocument::MyDocument(UserDefaults &defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_title(u"Title"_s)
-    , m_locLangFrom(languageNumber(defaults.value(u"BaseLanguage"_s)))
-    , m_locLangTo(languageNumber(defaults.value(u"TargetLanguage"_s)))
+    , m_locLangFrom(defaults.value(settings::baseLanguage))
+    , m_locLangTo(defaults.value(settings::targetLanguage))
 {
 }
 
@@ -140,7 +141,7 @@ void MyDocument::resetDictionaryPath()
 
 void MyDocument::saveSpellCheck()
 {
-    m_defaults.setValue(u"ContinuousSpellCheckingEnabled"_s, m_continuousSpellChecking);
+    m_defaults.setValue(settings::continuousSpellChecking, m_continuousSpellChecking);
     (void)m_defaults.synchronize(); // the desktop program reports no failure here
 }
 
@@ -187,7 +188,7 @@ Status MyDocument::loadDataRepresentation(const QByteArray &data, const QString 
     std::optional<qint64> to;
     std::vector<std::unique_ptr<LocFile>> files;
     FormatEnvironment environment = m_environment;
-    environment.filter = {m_defaults.boolForKey(u"IgnoreEmptyWords"_s), m_defaults.boolForKey(u"IgnoreLocalizedWords"_s)};
+    environment.filter = entryFilterFromDefaults(m_defaults);
     for (const auto &[keyValue, value] : std::as_const(*entries)) {
         Result<QString> key = archivedString(keyValue);
         if (!key)

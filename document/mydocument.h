@@ -35,7 +35,7 @@ public:
     static QString projectFileExtension() { return QStringLiteral("qmproj"); }
     static QString productName() { return QStringLiteral("Quillmere"); }
 
-    // `init`: the title "Title", the languages of "BaseLanguage" and "TargetLanguage", no files.
+    // `init`: the title "Title", the default languages of the user defaults, no files.
     explicit MyDocument(UserDefaults &defaults, QObject *parent = nullptr);
     ~MyDocument() override;
 
@@ -78,8 +78,8 @@ public:
     void setDictController(DictController *panel);
     void resetDictionaryPath();
 
-    // Whether the translation editor checks spelling while typing, stored by saveSpellCheck() under
-    // "ContinuousSpellCheckingEnabled" and written out at once.
+    // Whether the translation editor checks spelling while typing, stored in the user defaults by
+    // saveSpellCheck() and written out at once.
     bool isContinuousSpellCheckingEnabled() const { return m_continuousSpellChecking; }
     void setContinuousSpellCheckingEnabled(bool enabled) { m_continuousSpellChecking = enabled; }
     void saveSpellCheck();

@@ -28,15 +28,15 @@ QStringList ToolbarConfiguration::allowedIdentifiers(const QStringList &identifi
 
 QStringList ToolbarConfiguration::itemIdentifiers(const UserDefaults &defaults)
 {
-    const QVariant stored = defaults.value(defaultsKey());
-    if (!stored.isValid())
+    const std::optional<QStringList> stored = defaults.value(settings::toolbarConfiguration);
+    if (!stored)
         return ToolbarModel::toolbarDefaultItemIdentifiers();
-    return allowedIdentifiers(stored.toStringList());
+    return allowedIdentifiers(*stored);
 }
 
 void ToolbarConfiguration::setItemIdentifiers(UserDefaults &defaults, const QStringList &identifiers)
 {
-    defaults.setValue(defaultsKey(), allowedIdentifiers(identifiers));
+    defaults.setValue(settings::toolbarConfiguration, allowedIdentifiers(identifiers));
 }
 
 } // namespace qm

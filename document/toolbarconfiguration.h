@@ -11,8 +11,6 @@ class UserDefaults;
 // of every later window shows them again.
 class ToolbarConfiguration {
 public:
-    static QString defaultsKey() { return QStringLiteral("NSToolbar Configuration MyToolbar"); }
-
     // The stored identifiers that the toolbar allows (the items once each, the spaces and separators
     // as often as placed), or the default list when nothing usable is stored.
     static QStringList itemIdentifiers(const UserDefaults &defaults);

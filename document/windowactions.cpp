@@ -1,5 +1,6 @@
 #include "document/windowactions.h"
 
+#include "document/entryfiltersettings.h"
 #include "document/mydocument.h"
 #include "document/userinterface.h"
 #include "engine/localizedstrings.h"
@@ -74,8 +75,8 @@ void WindowActions::registerMyNotifications()
 {
     m_entryObservation = NotificationCenter::defaultCenter().addObserver(
         LocEntry::hasModifiedNotification(), nullptr, [this](const Notification &notification) { updateSearchResult(notification); });
-    for (const QString &key : {u"IgnoreEmptyWords"_s, u"IgnoreLocalizedWords"_s})
-        m_defaults.observe(key, this, [this] { search(m_searchText); });
+    for (const BooleanSetting &filterSwitch : {settings::ignoreEmptyWords, settings::ignoreLocalizedWords})
+        m_defaults.observe(filterSwitch, this, [this] { search(m_searchText); });
     for (const QString &key : {u"locLangFrom"_s, u"locLangTo"_s})
         m_defaults.observe(key, this, [this] { m_document.resetDictionaryPath(); });
 }
@@ -173,7 +174,7 @@ void WindowActions::updateSearchResult(const Notification &notification)
     }
     auto *entry = dynamic_cast<LocEntry *>(notification.object);
     if (!entry || !entry->isDone() || filesArrayController().selectionIndexes().size() != 1
-        || !m_defaults.boolForKey(u"IgnoreLocalizedWords"_s))
+        || !m_defaults.value(settings::ignoreLocalizedWords))
         return;
     // The entry is only compared, never used, until its file is known to be alive and to show it.
     QPointer<LocFile> file = m_shownFile;
@@ -263,7 +264,7 @@ void WindowActions::showDictionaryBrowser()
 
 void WindowActions::applyFilterSettings()
 {
-    const EntryFilter filter{m_defaults.boolForKey(u"IgnoreEmptyWords"_s), m_defaults.boolForKey(u"IgnoreLocalizedWords"_s)};
+    const EntryFilter filter = entryFilterFromDefaults(m_defaults);
     FormatEnvironment environment = m_document.formatEnvironment();
     environment.filter = filter;
     m_document.setFormatEnvironment(environment);

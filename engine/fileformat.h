@@ -12,8 +12,8 @@ namespace qm {
 
 class LocFile;
 
-// Which entries a file shows: the values of "IgnoreEmptyWords" and "IgnoreLocalizedWords", handed in
-// by whoever reads the settings.
+// Which entries a file shows: the two switches of the user defaults, handed in by whoever reads the
+// settings.
 struct EntryFilter {
     bool ignoreEmptyWords = false;     // hide entries whose base word and translation are both empty
     bool ignoreLocalizedWords = false; // hide done entries

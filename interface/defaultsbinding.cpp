@@ -7,27 +7,30 @@
 
 namespace qm {
 
-void bindSwitchToDefault(QAbstractButton *button, UserDefaults &defaults, const QString &key)
+void bindSwitchToDefault(QAbstractButton *button, UserDefaults &defaults, const BooleanSetting &setting)
 {
     if (!button)
         return;
     button->setCheckable(true);
-    button->setChecked(defaults.boolForKey(key));
-    QObject::connect(button, &QAbstractButton::toggled, button, [&defaults, key](bool on) { defaults.setValue(key, on); });
-    defaults.observe(key, button, [button, &defaults, key] { button->setChecked(defaults.boolForKey(key)); });
+    button->setChecked(defaults.value(setting));
+    QObject::connect(button, &QAbstractButton::toggled, button, [&defaults, setting](bool on) { defaults.setValue(setting, on); });
+    defaults.observe(setting, button, [button, &defaults, setting] { button->setChecked(defaults.value(setting)); });
 }
 
-void bindTextFieldToDefault(QLineEdit *field, UserDefaults &defaults, const QString &key)
+void bindTextFieldToDefault(QLineEdit *field, UserDefaults &defaults, const TextSetting &setting)
 {
     if (!field)
         return;
-    field->setText(defaults.stringForKey(key).value_or(QString()));
-    QObject::connect(field, &QLineEdit::editingFinished, field, [field, &defaults, key] {
+    field->setText(defaults.value(setting).value_or(QString()));
+    QObject::connect(field, &QLineEdit::editingFinished, field, [field, &defaults, setting] {
         const QString text = field->text().trimmed();
-        defaults.setValue(key, text.isEmpty() ? QVariant() : QVariant(text));
+        if (text.isEmpty())
+            defaults.remove(setting);
+        else
+            defaults.setValue(setting, text);
     });
-    defaults.observe(key, field, [field, &defaults, key] {
-        const QString stored = defaults.stringForKey(key).value_or(QString());
+    defaults.observe(setting, field, [field, &defaults, setting] {
+        const QString stored = defaults.value(setting).value_or(QString());
         if (field->text().trimmed() != stored)
             field->setText(stored);
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/defaultstable.h"
 
 class QAbstractButton;
 class QLineEdit;
@@ -13,8 +13,8 @@ class UserDefaults;
 // and follows its changes; the user's change is stored.
 
 // A switch bound to a boolean default.
-void bindSwitchToDefault(QAbstractButton *button, UserDefaults &defaults, const QString &key);
+void bindSwitchToDefault(QAbstractButton *button, UserDefaults &defaults, const BooleanSetting &setting);
 // A text field bound to a text default, stored when editing ends; the empty text removes the value.
-void bindTextFieldToDefault(QLineEdit *field, UserDefaults &defaults, const QString &key);
+void bindTextFieldToDefault(QLineEdit *field, UserDefaults &defaults, const TextSetting &setting);
 
 } // namespace qm

@@ -87,18 +87,13 @@ DictBrowserWindow::DictBrowserWindow(DictWindowController *browser, UserDefaults
     showReadOnlyState();
     showCount();
     refreshActions();
-    restoreGeometry(m_defaults.value(frameAutosaveKey()).toByteArray());
+    restoreGeometry(m_defaults.value(settings::dictBrowserWindowFrame));
 }
 
 DictBrowserWindow::~DictBrowserWindow()
 {
     if (isVisible())
         saveFrame();
-}
-
-QString DictBrowserWindow::frameAutosaveKey()
-{
-    return u"NSWindow Frame DictBrowserWindow"_s;
 }
 
 QAction *DictBrowserWindow::action(const QString &name) const
@@ -368,7 +363,7 @@ void DictBrowserWindow::hideEvent(QHideEvent *event)
 
 void DictBrowserWindow::saveFrame()
 {
-    m_defaults.setValue(frameAutosaveKey(), saveGeometry());
+    m_defaults.setValue(settings::dictBrowserWindowFrame, saveGeometry());
 }
 
 UserInterface &DictBrowserWindow::userInterface()

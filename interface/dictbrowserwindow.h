@@ -35,7 +35,6 @@ public:
     ~DictBrowserWindow() override;
 
     // One saved frame for every browser window.
-    static QString frameAutosaveKey();
 
     DictWindowController *browser() const { return m_browser; }
     QTableView *table() const { return m_table; }

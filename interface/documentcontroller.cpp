@@ -171,7 +171,7 @@ void DocumentController::windowClosed(DocumentWindow *window)
 
 QStringList DocumentController::recentDocuments() const
 {
-    return m_defaults.value(recentDocumentsKey()).toStringList();
+    return m_defaults.value(settings::recentDocuments).value_or(QStringList());
 }
 
 void DocumentController::noteRecentDocument(const QString &path)
@@ -181,7 +181,7 @@ void DocumentController::noteRecentDocument(const QString &path)
     recent.prepend(path);
     while (recent.size() > maximumRecentDocuments)
         recent.removeLast();
-    m_defaults.setValue(recentDocumentsKey(), recent);
+    m_defaults.setValue(settings::recentDocuments, recent);
 }
 
 } // namespace qm

@@ -22,7 +22,6 @@ class UserInterface;
 class DocumentController : public QObject {
     Q_OBJECT
 public:
-    static QString recentDocumentsKey() { return QStringLiteral("NSRecentDocuments"); }
     static constexpr qsizetype maximumRecentDocuments = 10;
 
     DocumentController(UserDefaults &defaults, UserInterface &dialogs, QStringList bundleFileTypes, QObject *parent = nullptr);

@@ -44,7 +44,6 @@ namespace qm {
 
 namespace {
 
-const QString kWindowFrameKey = u"NSWindow Frame MainWindow"_s;
 constexpr int kSearchDelayMs = 150;
 
 } // namespace
@@ -92,12 +91,12 @@ void DocumentWindow::windowControllerDidLoadNib()
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->installEventFilter(this);
     m_window->setAcceptDrops(true);
-    const QByteArray frame = m_defaults.value(kWindowFrameKey).toByteArray();
+    const QByteArray frame = m_defaults.value(settings::mainWindowFrame);
     if (!frame.isEmpty())
         m_window->restoreGeometry(frame);
     findOutlets();
     setLanguageNameForPopupButtons({&m_languageFromPp, &m_languageToPp});
-    m_document->setContinuousSpellCheckingEnabled(m_defaults.boolForKey(u"ContinuousSpellCheckingEnabled"_s));
+    m_document->setContinuousSpellCheckingEnabled(m_defaults.value(settings::continuousSpellChecking));
     if (m_document->locLangFrom())
         m_languageFromPp.ppSelectItemWithTag(int(*m_document->locLangFrom()));
     if (m_document->locLangTo())
@@ -232,7 +231,7 @@ void DocumentWindow::bindMenuActions()
     if (auto *recent = m_window->findChild<QMenu *>(u"menuOpenRecent"_s)) {
         connect(recent, &QMenu::aboutToShow, this, [this, recent] {
             recent->clear();
-            for (const QString &path : m_defaults.value(u"NSRecentDocuments"_s).toStringList())
+            for (const QString &path : m_defaults.value(settings::recentDocuments).value_or(QStringList()))
                 recent->addAction(QFileInfo(path).fileName(), this, [this, path] { emit openPathRequested(path); });
             recent->setEnabled(true);
         });
@@ -248,16 +247,16 @@ void DocumentWindow::bindMenuActions()
 
 void DocumentWindow::bindSwitches()
 {
-    const std::pair<QString, QString> switches[] = {{u"actionIgnoreEmptyWords"_s, u"IgnoreEmptyWords"_s},
-                                                    {u"actionIgnoreLocalizedWords"_s, u"IgnoreLocalizedWords"_s}};
-    for (const std::pair<QString, QString> &binding : switches) {
+    const std::pair<QString, BooleanSetting> switches[] = {{u"actionIgnoreEmptyWords"_s, settings::ignoreEmptyWords},
+                                                           {u"actionIgnoreLocalizedWords"_s, settings::ignoreLocalizedWords}};
+    for (const std::pair<QString, BooleanSetting> &binding : switches) {
         QAction *found = action(binding.first);
         if (!found)
             continue;
-        const QString key = binding.second;
-        found->setChecked(m_defaults.boolForKey(key));
-        connect(found, &QAction::toggled, this, [this, key](bool on) { m_defaults.setValue(key, on); });
-        m_defaults.observe(key, found, [this, found, key] { found->setChecked(m_defaults.boolForKey(key)); });
+        const BooleanSetting setting = binding.second;
+        found->setChecked(m_defaults.value(setting));
+        connect(found, &QAction::toggled, this, [this, setting](bool on) { m_defaults.setValue(setting, on); });
+        m_defaults.observe(setting, found, [this, found, setting] { found->setChecked(m_defaults.value(setting)); });
     }
     if (QAction *spelling = action(u"actionContinuousSpellChecking"_s)) {
         spelling->setChecked(m_document->isContinuousSpellCheckingEnabled());
@@ -523,7 +522,7 @@ QStringList DocumentWindow::droppedProjectFiles(const QMimeData *data)
 
 void DocumentWindow::saveWindowFrame()
 {
-    m_defaults.setValue(kWindowFrameKey, m_window->saveGeometry());
+    m_defaults.setValue(settings::mainWindowFrame, m_window->saveGeometry());
 }
 
 void DocumentWindow::customizeToolbar()

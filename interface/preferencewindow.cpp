@@ -1,6 +1,5 @@
 #include "interface/preferencewindow.h"
 
-#include "document/autosavedriver.h"
 #include "interface/defaultsbinding.h"
 #include "interface/popupbuttonbinding.h"
 #include "interface/spinboxbinding.h"
@@ -17,12 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace qm {
 
-namespace {
-
-const QString kWindowFrameKey = u"NSWindow Frame PreferenceWindow"_s;
-
-} // namespace
-
 PreferenceWindow::PreferenceWindow(UserDefaults &defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
@@ -32,18 +25,19 @@ PreferenceWindow::PreferenceWindow(UserDefaults &defaults, QObject *parent)
         m_window = new QWidget;
     m_window->setWindowFlag(Qt::Window);
     m_window->installEventFilter(this);
-    const QByteArray frame = defaults.value(kWindowFrameKey).toByteArray();
+    const QByteArray frame = defaults.value(settings::preferenceWindowFrame);
     if (!frame.isEmpty())
         m_window->restoreGeometry(frame);
     if (auto *from = m_window->findChild<QComboBox *>(u"languageFromPp"_s))
         new PopUpButtonBinding(from, &m_languageFromPp);
     if (auto *to = m_window->findChild<QComboBox *>(u"languageToPp"_s))
         new PopUpButtonBinding(to, &m_languageToPp);
-    bindSwitchToDefault(m_window->findChild<QCheckBox *>(u"ignoreEmptyWordsSwitch"_s), defaults, u"IgnoreEmptyWords"_s);
-    bindSwitchToDefault(m_window->findChild<QCheckBox *>(u"ignoreLocalizedWordsSwitch"_s), defaults, u"IgnoreLocalizedWords"_s);
-    bindTextFieldToDefault(m_window->findChild<QLineEdit *>(u"ibtoolPathField"_s), defaults, u"IBToolPath"_s);
-    bindTextFieldToDefault(m_window->findChild<QLineEdit *>(u"nibtoolPathField"_s), defaults, u"NibToolPath"_s);
-    bindSpinBoxToDefault(m_window->findChild<QSpinBox *>(u"autosaveIntervalField"_s), defaults, AutosaveDriver::intervalKey());
+    bindSwitchToDefault(m_window->findChild<QCheckBox *>(u"ignoreEmptyWordsSwitch"_s), defaults, settings::ignoreEmptyWords);
+    bindSwitchToDefault(m_window->findChild<QCheckBox *>(u"ignoreLocalizedWordsSwitch"_s), defaults,
+                        settings::ignoreLocalizedWords);
+    bindTextFieldToDefault(m_window->findChild<QLineEdit *>(u"ibtoolPathField"_s), defaults, settings::ibtoolPath);
+    bindTextFieldToDefault(m_window->findChild<QLineEdit *>(u"nibtoolPathField"_s), defaults, settings::nibtoolPath);
+    bindSpinBoxToDefault(m_window->findChild<QSpinBox *>(u"autosaveIntervalField"_s), defaults, settings::autosaveInterval);
 }
 
 PreferenceWindow::~PreferenceWindow()
@@ -61,7 +55,7 @@ void PreferenceWindow::showWindow()
 bool PreferenceWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && (event->type() == QEvent::Close || event->type() == QEvent::Hide))
-        m_defaults.setValue(kWindowFrameKey, m_window->saveGeometry());
+        m_defaults.setValue(settings::preferenceWindowFrame, m_window->saveGeometry());
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/defaultstable.h"
 
 class QSpinBox;
 
@@ -8,8 +8,8 @@ namespace qm {
 
 class UserDefaults;
 
-// A number field bound to an integer default: it shows the value (clamped to its range) and follows
+// A number field bound to a number default: it shows the value (clamped to its range) and follows
 // its changes; the user's value is stored once typed in full or stepped, not at each keystroke.
-void bindSpinBoxToDefault(QSpinBox *field, UserDefaults &defaults, const QString &key);
+void bindSpinBoxToDefault(QSpinBox *field, UserDefaults &defaults, const NumberSetting &setting);
 
 } // namespace qm

@@ -9,8 +9,8 @@ enum class InterfaceTool {
     Nibtool
 };
 
-// Which program answers for an interface tool: the path the user configured (the user defaults
-// "IBToolPath" / "NibToolPath", passed in) when it is not empty; else the platform's own tool in
+// Which program answers for an interface tool: the path the user configured (in the user defaults,
+// passed in) when it is not empty; else the platform's own tool in
 // /usr/bin where it exists; else the stand-in built beside the program in `programFolder`.
 QString interfaceToolPath(InterfaceTool tool, const QString &configuredPath, const QString &programFolder);
 

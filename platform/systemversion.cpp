@@ -53,7 +53,7 @@ int systemVersion(const std::optional<QString> &overrideText)
 
 int systemVersion(const UserDefaults &defaults)
 {
-    return systemVersion(defaults.stringForKey(QStringLiteral("SystemVersion")));
+    return systemVersion(defaults.value(settings::systemVersion));
 }
 
 int systemVersion()

@@ -23,7 +23,7 @@ int runningSystemVersion();
 // The override when it reads as a version, else the running system's version.
 int systemVersion(const std::optional<QString> &overrideText);
 
-// The same with the override from the user default "SystemVersion" (a text such as "10.4.11").
+// The same with the override from the user defaults (a text such as "10.4.11").
 int systemVersion(const UserDefaults &defaults);
 int systemVersion();
 

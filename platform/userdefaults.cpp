@@ -2,6 +2,9 @@
 
 #include <QSettings>
 
+#include <cmath>
+#include <limits>
+
 namespace qm {
 
 namespace {
@@ -110,6 +113,32 @@ std::optional<QString> UserDefaults::stringForKey(const QString &key) const
     default:
         return std::nullopt;
     }
+}
+
+std::optional<qint64> UserDefaults::value(const IntegerSetting &setting) const
+{
+    const QVariant v = value(QString(setting.key));
+    return v.isValid() ? std::optional<qint64>(integerFromVariant(v)) : std::nullopt;
+}
+
+std::optional<double> UserDefaults::value(const NumberSetting &setting) const
+{
+    const QVariant v = value(QString(setting.key));
+    bool ok = false;
+    const double number = v.toDouble(&ok);
+    return v.isValid() && ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+std::optional<QStringList> UserDefaults::value(const TextListSetting &setting) const
+{
+    const QVariant v = value(QString(setting.key));
+    return v.isValid() ? std::optional<QStringList>(v.toStringList()) : std::nullopt;
+}
+
+void UserDefaults::setValue(const NumberSetting &setting, double number)
+{
+    const bool whole = std::trunc(number) == number && std::abs(number) <= std::numeric_limits<int>::max();
+    setValue(QString(setting.key), whole ? QVariant(int(number)) : QVariant(number));
 }
 
 void UserDefaults::setValue(const QString &key, const QVariant &newValue)

@@ -37,7 +37,6 @@ int main(int argc, char **argv)
 
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     QMController::initialize(defaults);
-    defaults.registerDefaults({{AutosaveDriver::intervalKey(), AutosaveDriver::defaultInterval}});
     QMController controller(defaults);
     const QString programFolder = QCoreApplication::applicationDirPath();
     controller.setFormatEnvironment(formatEnvironmentFromDefaults(defaults, programFolder));

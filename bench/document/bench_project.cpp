@@ -24,7 +24,7 @@ struct Project {
     Project()
     {
         defaults = std::make_unique<qm::UserDefaults>(dir.filePath(u"defaults.ini"_s));
-        defaults->registerDefaults({{u"BaseLanguage"_s, 1}, {u"TargetLanguage"_s, 2}});
+        qm::registerDefaultsTable(*defaults);
         document = std::make_unique<qm::MyDocument>(*defaults);
         for (int f = 0; f < kFiles; ++f) {
             QByteArray text;

@@ -28,8 +28,8 @@ struct Project {
     Project()
     {
         defaults = std::make_unique<qm::UserDefaults>(dir.filePath(u"defaults.ini"_s));
-        defaults->registerDefaults({{u"BaseLanguage"_s, 1}, {u"TargetLanguage"_s, 2}});
-        defaults->setValue(qm::AutosaveDriver::intervalKey(), 0);
+        qm::registerDefaultsTable(*defaults);
+        defaults->setValue(qm::settings::autosaveInterval, 0);
         document = std::make_unique<qm::MyDocument>(*defaults);
         for (int f = 0; f < kFiles; ++f) {
             QByteArray text;

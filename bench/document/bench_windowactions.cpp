@@ -32,7 +32,7 @@ void addLargeFileWithWindowsOpen(benchmark::State &state)
     if (!qm::writeFileAtomically(source, stringsOf(state.range(0))))
         state.SkipWithError("cannot write the source");
     qm::UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
-    defaults.registerDefaults({{u"BaseLanguage"_s, 1}, {u"TargetLanguage"_s, 2}});
+    qm::registerDefaultsTable(defaults);
     qm::ScriptedUserInterface ui;
     qm::MyDocument other(defaults);
     qm::WindowActions otherWindow(other, ui, defaults, {});

@@ -55,10 +55,12 @@ void QMControllerTest::init()
 
 void QMControllerTest::registeredDefaults()
 {
-    QCOMPARE(m_defaults->integerForKey(u"BaseLanguage"_s), 1);
-    QCOMPARE(m_defaults->integerForKey(u"TargetLanguage"_s), 2);
-    QVERIFY(!m_defaults->boolForKey(u"IgnoreEmptyWords"_s));
-    QVERIFY(!m_defaults->value(u"IgnoreLocalizedWords"_s).isValid());
+    QCOMPARE(m_defaults->value(qm::settings::baseLanguage), 1);
+    QCOMPARE(m_defaults->value(qm::settings::targetLanguage), 2);
+    QVERIFY(!m_defaults->value(qm::settings::ignoreEmptyWords));
+    QVERIFY(!m_defaults->value(qm::settings::ignoreLocalizedWords));
+    QCOMPARE(m_defaults->value(qm::settings::autosaveInterval), std::optional<double>(60));
+    QVERIFY(!m_defaults->value(qm::settings::ibtoolPath));
     QMController controller(*m_defaults);
     QVERIFY(controller.applicationShouldOpenUntitledFile());
 }
@@ -156,8 +158,8 @@ void QMControllerTest::preferences()
     QCOMPARE(from.selectedTag(), std::optional<int>(1));
     QCOMPARE(to.selectedTag(), std::optional<int>(2));
     to.ppSelectItemWithTag(3);
-    QCOMPARE(m_defaults->integerForKey(u"TargetLanguage"_s), 3);
-    QCOMPARE(m_defaults->integerForKey(u"BaseLanguage"_s), 1);
+    QCOMPARE(m_defaults->value(qm::settings::targetLanguage), 3);
+    QCOMPARE(m_defaults->value(qm::settings::baseLanguage), 1);
 }
 
 QM_TEST(QMControllerTest)

@@ -41,7 +41,7 @@ struct Fixture {
     Fixture()
         : defaults(dir.filePath(QStringLiteral("defaults.ini")))
     {
-        defaults.registerDefaults({{QStringLiteral("BaseLanguage"), 1}, {QStringLiteral("TargetLanguage"), 2}});
+        qm::registerDefaultsTable(defaults);
         document = std::make_unique<qm::MyDocument>(defaults);
         qm::FormatEnvironment environment;
         environment.ibtoolPath = qmtest::binaryPath(QStringLiteral("ibtool"));

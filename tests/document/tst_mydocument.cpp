@@ -56,13 +56,13 @@ private slots:
         QVERIFY(m_dir.isValid());
         QFile::remove(m_dir.filePath(u"defaults.ini"_s)); // every test starts from the registered defaults
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
-        m_defaults->registerDefaults({{u"BaseLanguage"_s, 1}, {u"TargetLanguage"_s, 2}});
+        qm::registerDefaultsTable(*m_defaults);
     }
     void cleanup() { m_defaults.reset(); }
 
     void newDocumentTakesTheDefaults()
     {
-        m_defaults->setValue(u"TargetLanguage"_s, 3);
+        m_defaults->setValue(qm::settings::targetLanguage, 3);
         MyDocument document(*m_defaults);
         QCOMPARE(document.title(), u"Title"_s);
         QCOMPARE(document.locLangFrom(), std::optional<qint64>(1));
@@ -146,7 +146,7 @@ private slots:
         document.appendFile(stringsFile(u"Menu.strings"_s, "\"Open\" = \"Open\";\n\"Quit\" = \"Quit\";\n"));
         document.files().front()->allEntries().front()->setCheck(true);
         const QByteArray data = document.dataRepresentationOfType({});
-        m_defaults->setValue(u"IgnoreLocalizedWords"_s, true);
+        m_defaults->setValue(qm::settings::ignoreLocalizedWords, true);
         MyDocument reopened(*m_defaults);
         QVERIFY(reopened.loadDataRepresentation(data, {}));
         QCOMPARE(reopened.files().front()->allEntries().size(), 2);
@@ -242,7 +242,7 @@ private slots:
         MyDocument document(*m_defaults);
         document.setContinuousSpellCheckingEnabled(true);
         (void)document.dataRepresentationOfType({});
-        QVERIFY(UserDefaults(m_defaults->storePath()).boolForKey(u"ContinuousSpellCheckingEnabled"_s));
+        QVERIFY(UserDefaults(m_defaults->storePath()).value(qm::settings::continuousSpellChecking));
     }
 
     void dictionaryPathCreatesTheProductFolder()

@@ -37,7 +37,7 @@ void PretranslateTest::init()
 {
     QVERIFY(m_dir.isValid());
     m_defaults = std::make_unique<qm::UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
-    m_defaults->registerDefaults({{u"BaseLanguage"_s, 1}, {u"TargetLanguage"_s, 2}});
+    qm::registerDefaultsTable(*m_defaults);
     m_dictionary = qm::wordText(qm::MyDocument(*m_defaults).dictionaryPath());
     QVERIFY(!m_dictionary.isEmpty());
     QVERIFY(qm::writeFileAtomically(

@@ -214,7 +214,8 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(int, milliseconds);
         RecoveryFixture f;
-        f.defaults.setValue(AutosaveDriver::intervalKey(), value);
+        // Written as any program may have left it, not only as the number field stores it.
+        f.defaults.setValue(QString(qm::settings::autosaveInterval.key), value);
         AutosaveDriver driver(f.defaults, f.store);
         QCOMPARE(driver.intervalMilliseconds(), milliseconds);
         QCOMPARE(driver.isActive(), milliseconds > 0);
@@ -225,9 +226,9 @@ private slots:
         RecoveryFixture f;
         AutosaveDriver driver(f.defaults, f.store);
         QVERIFY(driver.isActive());
-        f.defaults.setValue(AutosaveDriver::intervalKey(), 0);
+        f.defaults.setValue(qm::settings::autosaveInterval, 0);
         QVERIFY(!driver.isActive());
-        f.defaults.setValue(AutosaveDriver::intervalKey(), 0.05);
+        f.defaults.setValue(qm::settings::autosaveInterval, 0.05);
         QVERIFY(driver.isActive());
         QCOMPARE(driver.intervalMilliseconds(), 50);
     }
@@ -235,7 +236,7 @@ private slots:
     void writesEditedDocumentsAtTheInterval()
     {
         RecoveryFixture f;
-        f.defaults.setValue(AutosaveDriver::intervalKey(), 0.05);
+        f.defaults.setValue(qm::settings::autosaveInterval, 0.05);
         AutosaveDriver driver(f.defaults, f.store);
         QString project = f.path(u"Job.qmproj"_s);
         driver.addDocument(f.document.get(), [&] { return project; });
@@ -259,7 +260,7 @@ private slots:
     void recoveredAfterItsDriverIsGone()
     {
         RecoveryFixture f;
-        f.defaults.setValue(AutosaveDriver::intervalKey(), 0.05);
+        f.defaults.setValue(qm::settings::autosaveInterval, 0.05);
         const QString project = f.path(u"Job.qmproj"_s);
         {
             AutosaveDriver driver(f.defaults, f.store);
@@ -290,7 +291,7 @@ private slots:
     {
         RecoveryFixture f;
         f.document->updateChangeCount(MyDocument::ChangeKind::Cleared);
-        f.defaults.setValue(AutosaveDriver::intervalKey(), 0.05);
+        f.defaults.setValue(qm::settings::autosaveInterval, 0.05);
         AutosaveDriver driver(f.defaults, f.store);
         driver.addDocument(f.document.get(), {});
         QSignalSpy autosaved(&driver, &AutosaveDriver::autosaved);

@@ -168,7 +168,7 @@ private slots:
     void delayedRemovalWithOneFileSelected()
     {
         WindowFixture f;
-        f.defaults.setValue(u"IgnoreLocalizedWords"_s, true);
+        f.defaults.setValue(qm::settings::ignoreLocalizedWords, true);
         f.addStrings({u"a.strings"_s, u"b.strings"_s});
         f.actions.filesArrayController().setSelectionIndex(0);
         LocEntry *first = f.shownEntry(0);
@@ -187,7 +187,7 @@ private slots:
     void noRemovalWithTwoFilesSelected()
     {
         WindowFixture f;
-        f.defaults.setValue(u"IgnoreLocalizedWords"_s, true);
+        f.defaults.setValue(qm::settings::ignoreLocalizedWords, true);
         f.addStrings({u"a.strings"_s, u"b.strings"_s});
         f.actions.filesArrayController().setSelectionIndexes({0, 1});
         LocEntry *entry = f.document->files().at(0)->entries().at(0);
@@ -221,7 +221,7 @@ private slots:
             QCOMPARE(file->entries().size(), 1);
         f.document->files().at(0)->allEntries().at(1)->setCheck(true);
         // Switching the filter refilters with the same text.
-        f.defaults.setValue(u"IgnoreLocalizedWords"_s, true);
+        f.defaults.setValue(qm::settings::ignoreLocalizedWords, true);
         QCOMPARE(f.document->files().at(0)->entries().size(), 0);
         QCOMPARE(f.document->files().at(1)->entries().size(), 1);
         f.actions.search(QString());

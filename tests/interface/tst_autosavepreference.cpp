@@ -20,7 +20,7 @@ private slots:
         QTemporaryDir folder;
         UserDefaults defaults(folder.filePath(u"settings.ini"_s));
         // As the program registers it at start.
-        defaults.registerDefaults({{AutosaveDriver::intervalKey(), AutosaveDriver::defaultInterval}});
+        qm::registerDefaultsTable(defaults);
         AutosaveDriver autosave(defaults, RecoveryStore(folder.filePath(u"Recovery"_s)));
         PreferenceWindow window(defaults);
         window.showWindow();
@@ -32,20 +32,20 @@ private slots:
         // Typing is not storing: only the finished value counts.
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, u"0"_s);
-        QCOMPARE(defaults.integerForKey(AutosaveDriver::intervalKey()), 60);
+        QCOMPARE(defaults.value(qm::settings::autosaveInterval), std::optional<double>(60));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(defaults.integerForKey(AutosaveDriver::intervalKey()), 0);
+        QCOMPARE(defaults.value(qm::settings::autosaveInterval), std::optional<double>(0));
         QCOMPARE(field->text(), u"Never"_s);
         QVERIFY(!autosave.isActive());
 
-        defaults.setValue(AutosaveDriver::intervalKey(), 120);
+        defaults.setValue(qm::settings::autosaveInterval, 120);
         QCOMPARE(field->value(), 120);
         QVERIFY(autosave.isActive());
         QCOMPARE(autosave.intervalMilliseconds(), 120000);
         // A stored value past the field's range shows as its end, and stays as stored.
-        defaults.setValue(AutosaveDriver::intervalKey(), 86400);
+        defaults.setValue(qm::settings::autosaveInterval, 86400);
         QCOMPARE(field->value(), field->maximum());
-        QCOMPARE(defaults.integerForKey(AutosaveDriver::intervalKey()), 86400);
+        QCOMPARE(defaults.value(qm::settings::autosaveInterval), std::optional<double>(86400));
     }
 };
 

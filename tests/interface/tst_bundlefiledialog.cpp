@@ -272,7 +272,7 @@ void BundleFileDialogTest::cancelledPanelAnswersNone()
 void BundleFileDialogTest::addFileTakesTheBundle()
 {
     desktoptest::Desktop desktop(path(u"settings.ini"_s));
-    desktop.defaults.setValue(u"TargetLanguage"_s, 3); // French
+    desktop.defaults.setValue(qm::settings::targetLanguage, 3); // French
     QtUserInterface ui;
     DocumentController documents(desktop.defaults, ui, desktop.controller->bundleFileTypes());
     DocumentWindow *window = documents.newDocument();

@@ -197,7 +197,8 @@ void DictBrowserWindowTest::editThenExportKeepsTheEdit()
 {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
-    defaults.registerDefaults({{u"BaseLanguage"_s, 1}, {u"TargetLanguage"_s, 3}});
+    registerDefaultsTable(defaults);
+    defaults.setValue(settings::targetLanguage, 3);
     MyDocument document(defaults);
     const QString path = *document.dictionaryPath();
     QCOMPARE(QFileInfo(path).fileName(), u"English-French.strings"_s);
@@ -417,7 +418,7 @@ void DictBrowserWindowTest::frameIsSavedAndRestored()
     f.window->resize(700, 450);
     f.window->move(40, 60);
     f.window->hide();
-    QVERIFY(!f.defaults.value(DictBrowserWindow::frameAutosaveKey()).toByteArray().isEmpty());
+    QVERIFY(!f.defaults.value(settings::dictBrowserWindowFrame).isEmpty());
 
     DictWindowController other(f.file(u"English-German.strings"_s), languageDictionary());
     DictBrowserWindow *second = f.keeper->showDictBrowserWindow(&other);

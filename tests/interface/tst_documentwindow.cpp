@@ -93,7 +93,7 @@ private slots:
     {
         m_folder = std::make_unique<QTemporaryDir>();
         m_desktop = std::make_unique<Desktop>(m_folder->filePath(u"settings.ini"_s));
-        m_desktop->defaults.setValue(u"TargetLanguage"_s, 3); // French
+        m_desktop->defaults.setValue(qm::settings::targetLanguage, 3); // French
         m_bundle = m_folder->filePath(u"Sample.app"_s);
         QVERIFY(desktoptest::copyFolder(desktoptest::exampleBundle(), m_bundle));
     }
@@ -105,7 +105,7 @@ private slots:
 
     void aNewDocumentFromTheDefaults()
     {
-        m_desktop->defaults.removeObjectForKey(u"TargetLanguage"_s);
+        m_desktop->defaults.remove(qm::settings::targetLanguage);
         DocumentWindow *window = m_desktop->documents->newDocument();
         window->show();
         QCOMPARE(window->document().title(), u"Title"_s);
@@ -213,7 +213,7 @@ private slots:
 
     void aDoneEntryLeavesTheListWhenDoneEntriesAreHidden()
     {
-        m_desktop->defaults.setValue(u"IgnoreLocalizedWords"_s, true);
+        m_desktop->defaults.setValue(qm::settings::ignoreLocalizedWords, true);
         DocumentWindow *window = windowWithExample();
         QVERIFY(QTest::qWaitForWindowActive(window->window()));
         QVERIFY(window->action(u"actionIgnoreLocalizedWords"_s)->isChecked());
@@ -394,7 +394,7 @@ private slots:
         QVERIFY(m_desktop->documents->closeAll());
         QVERIFY(m_desktop->dialogs.alerts().isEmpty());
         QCOMPARE(last.size(), 1);
-        QVERIFY(m_desktop->defaults.value(u"NSWindow Frame MainWindow"_s).isValid());
+        QVERIFY(!m_desktop->defaults.value(qm::settings::mainWindowFrame).isEmpty());
     }
 
     void customizedToolbarSurvivesARestart()

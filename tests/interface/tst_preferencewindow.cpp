@@ -31,25 +31,25 @@ private slots:
         QCOMPARE(from->currentText(), u"English"_s);
         QCOMPARE(to->currentText(), u"Japanese"_s);
         QTest::keyClick(to, Qt::Key_Down);
-        QCOMPARE(desktop.defaults.integerForKey(u"TargetLanguage"_s), 3);
+        QCOMPARE(desktop.defaults.value(qm::settings::targetLanguage), std::optional<qint64>(3));
         // New documents start with the choice; open ones keep theirs.
         QCOMPARE(desktop.documents->newDocument()->document().locLangTo(), std::optional<qint64>(3));
 
         auto *hideDone = window.window()->findChild<QCheckBox *>(u"ignoreLocalizedWordsSwitch"_s);
         QVERIFY(hideDone && !hideDone->isChecked());
         hideDone->click();
-        QVERIFY(desktop.defaults.boolForKey(u"IgnoreLocalizedWords"_s));
-        desktop.defaults.setValue(u"IgnoreLocalizedWords"_s, false);
+        QVERIFY(desktop.defaults.value(qm::settings::ignoreLocalizedWords));
+        desktop.defaults.setValue(qm::settings::ignoreLocalizedWords, false);
         QVERIFY(!hideDone->isChecked());
 
         auto *ibtool = window.window()->findChild<QLineEdit *>(u"ibtoolPathField"_s);
         QVERIFY(ibtool);
         ibtool->setText(u"/opt/tools/ibtool"_s);
         emit ibtool->editingFinished();
-        QCOMPARE(desktop.defaults.stringForKey(u"IBToolPath"_s), std::optional<QString>(u"/opt/tools/ibtool"_s));
+        QCOMPARE(desktop.defaults.value(qm::settings::ibtoolPath), std::optional<QString>(u"/opt/tools/ibtool"_s));
         ibtool->clear();
         emit ibtool->editingFinished();
-        QVERIFY(!desktop.defaults.value(u"IBToolPath"_s).isValid());
+        QVERIFY(!desktop.defaults.value(qm::settings::ibtoolPath));
     }
 };
 

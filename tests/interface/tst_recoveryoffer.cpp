@@ -60,7 +60,7 @@ private slots:
         m_folder = std::make_unique<QTemporaryDir>();
         m_desktop = std::make_unique<Desktop>(m_folder->filePath(u"settings.ini"_s));
         // Written when the test says, not by the clock.
-        m_desktop->defaults.setValue(AutosaveDriver::intervalKey(), 0);
+        m_desktop->defaults.setValue(qm::settings::autosaveInterval, 0);
         m_store = std::make_unique<RecoveryStore>(m_folder->filePath(u"Recovery"_s));
         m_autosave = std::make_unique<AutosaveDriver>(m_desktop->defaults, *m_store);
         m_desktop->documents->setAutosaveDriver(m_autosave.get());
@@ -245,7 +245,7 @@ private slots:
     void theEditSurvivesAKill()
     {
         UserDefaults defaults(m_folder.filePath(u"defaults.ini"_s));
-        defaults.setValue(AutosaveDriver::intervalKey(), 0.2);
+        defaults.setValue(qm::settings::autosaveInterval, 0.2);
         QVERIFY(defaults.synchronize().ok());
         const QString project = m_folder.filePath(u"Project.qmproj"_s);
         QVERIFY(writeFileAtomically(project, projectWithTitle(defaults, u"Before"_s)).ok());

@@ -76,8 +76,8 @@ private slots:
     {
         QTemporaryDir folder;
         desktoptest::Desktop desktop(folder.filePath(u"settings.ini"_s));
-        desktop.defaults.setValue(u"TargetLanguage"_s, 3); // French
-        desktop.defaults.setValue(u"ContinuousSpellCheckingEnabled"_s, true);
+        desktop.defaults.setValue(qm::settings::targetLanguage, 3); // French
+        desktop.defaults.setValue(qm::settings::continuousSpellChecking, true);
         DocumentWindow *window = desktop.documents->newDocument();
         QVERIFY(window->spellChecking()->isEnabled());
         QVERIFY(window->spellChecking()->hasChecker());
@@ -89,7 +89,7 @@ private slots:
         // Saving stores the editor's setting for the windows that come later.
         desktop.savePath = folder.filePath(u"p.qmproj"_s);
         QVERIFY(window->save());
-        QVERIFY(!desktop.defaults.boolForKey(u"ContinuousSpellCheckingEnabled"_s));
+        QVERIFY(!desktop.defaults.value(qm::settings::continuousSpellChecking));
     }
 };
 

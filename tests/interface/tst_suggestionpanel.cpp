@@ -58,7 +58,7 @@ private slots:
     {
         m_folder = std::make_unique<QTemporaryDir>();
         m_desktop = std::make_unique<Desktop>(m_folder->filePath(u"settings.ini"_s));
-        m_desktop->defaults.setValue(u"TargetLanguage"_s, 3); // French
+        m_desktop->defaults.setValue(qm::settings::targetLanguage, 3); // French
         const QString bundle = m_folder->filePath(u"Sample.app"_s);
         QVERIFY(desktoptest::copyFolder(desktoptest::exampleBundle(), bundle));
         m_window = m_desktop->documents->newDocument();

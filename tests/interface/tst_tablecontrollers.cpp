@@ -281,7 +281,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(u"defaults.ini"_s));
-        m_defaults->registerDefaults({{u"BaseLanguage"_s, 1}, {u"TargetLanguage"_s, 2}});
+        qm::registerDefaultsTable(*m_defaults);
         m_document = std::make_unique<MyDocument>(*m_defaults);
         m_actions = std::make_unique<WindowActions>(*m_document, m_ui, *m_defaults, QStringList{u"app"_s});
         m_controller = std::make_unique<LocFileArrayController>();

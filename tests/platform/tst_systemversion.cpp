@@ -104,7 +104,7 @@ void SystemVersionTest::userDefaultOverrides()
     qm::UserDefaults defaults(folder.filePath(u"defaults.ini"_s));
     QCOMPARE(qm::systemVersion(defaults), qm::runningSystemVersion());
 
-    defaults.setValue(u"SystemVersion"_s, u"10.4.11"_s);
+    defaults.setValue(qm::settings::systemVersion, u"10.4.11"_s);
     QCOMPARE(qm::systemVersion(defaults), 0x1049);
     QVERIFY(qm::systemVersion(defaults) <= 0x104F);
 }
