@@ -77,8 +77,9 @@ void WindowActions::registerMyNotifications()
         LocEntry::hasModifiedNotification(), nullptr, [this](const Notification &notification) { updateSearchResult(notification); });
     for (const BooleanSetting &filterSwitch : {settings::ignoreEmptyWords, settings::ignoreLocalizedWords})
         m_defaults.observe(filterSwitch, this, [this] { search(m_searchText); });
-    for (const QString &key : {u"locLangFrom"_s, u"locLangTo"_s})
-        m_defaults.observe(key, this, [this] { m_document.resetDictionaryPath(); });
+    // However a language changes (the pop-ups, a revert, a script), the panel shows the new pair.
+    connect(&m_document, &MyDocument::locLangFromChanged, this, [this] { m_document.resetDictionaryPath(); });
+    connect(&m_document, &MyDocument::locLangToChanged, this, [this] { m_document.resetDictionaryPath(); });
 }
 
 QList<LocFile *> WindowActions::selectedFiles() const
@@ -244,14 +245,14 @@ void WindowActions::deleteFileSheetDidEnd(int returnCode)
     m_document.updateChangeCount(MyDocument::ChangeKind::Done);
 }
 
-void WindowActions::changeOriginalLanguage()
+void WindowActions::changeOriginalLanguage(int language)
 {
-    m_document.resetDictionaryPath();
+    m_document.setLocLangFrom(language);
 }
 
-void WindowActions::changeTargetLanguage()
+void WindowActions::changeTargetLanguage(int language)
 {
-    m_document.resetDictionaryPath();
+    m_document.setLocLangTo(language);
 }
 
 void WindowActions::showDictionaryBrowser()

@@ -74,8 +74,9 @@ public:
     ExportReport makeAllLocalizedFilesAction();
     void deleteCurrentFile();
     void deleteFileSheetDidEnd(int returnCode);
-    void changeOriginalLanguage();
-    void changeTargetLanguage();
+    // The language pop-ups' actions: the document takes the language, the dictionary panel follows.
+    void changeOriginalLanguage(int language);
+    void changeTargetLanguage(int language);
 
     // What `showDictionaryBrowser` asks of the application: the browser of the two language keys.
     using DictionaryBrowserRequest = std::function<void(const QString &base, const QString &target)>;

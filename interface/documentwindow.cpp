@@ -177,18 +177,13 @@ void DocumentWindow::bindTitleAndLanguages()
                 m_titleField->setText(m_document->title());
         });
     }
-    // The pop-up stores its tag in the document before the action runs, as its binding does.
     connect(&m_languageFromPp, &PopUpButton::selectionChanged, this, [this] {
-        if (const std::optional<int> tag = m_languageFromPp.selectedTag()) {
-            m_document->setLocLangFrom(*tag);
-            m_actions->changeOriginalLanguage();
-        }
+        if (const std::optional<int> tag = m_languageFromPp.selectedTag())
+            m_actions->changeOriginalLanguage(*tag);
     });
     connect(&m_languageToPp, &PopUpButton::selectionChanged, this, [this] {
-        if (const std::optional<int> tag = m_languageToPp.selectedTag()) {
-            m_document->setLocLangTo(*tag);
-            m_actions->changeTargetLanguage();
-        }
+        if (const std::optional<int> tag = m_languageToPp.selectedTag())
+            m_actions->changeTargetLanguage(*tag);
     });
 }
 

@@ -303,12 +303,30 @@ private slots:
         QCOMPARE(asked, (QStringList{u"English"_s, u"Japanese"_s}));
         DictController panel;
         f.document->setDictController(&panel);
-        f.document->setLocLangTo(3);
-        f.actions.changeTargetLanguage();
+        f.actions.changeTargetLanguage(3);
+        QCOMPARE(f.document->locLangTo(), std::optional<qint64>(3));
         QVERIFY(panel.path().endsWith(u"English-French.strings"_s));
-        f.document->setLocLangFrom(4);
-        f.actions.changeOriginalLanguage();
+        f.actions.changeOriginalLanguage(4);
+        QCOMPARE(f.document->locLangFrom(), std::optional<qint64>(4));
         QVERIFY(panel.path().endsWith(u"German-French.strings"_s));
+    }
+
+    // The panel follows the document's languages however they change, not only through the pop-ups.
+    void theDictionaryPanelFollowsTheDocumentsLanguages()
+    {
+        WindowFixture f;
+        DictController panel;
+        f.document->setDictController(&panel);
+        const QString french = f.path(u"french.qmproj"_s);
+        f.document->setLocLangTo(3);
+        QVERIFY(panel.path().endsWith(u"English-French.strings"_s));
+        QVERIFY(f.document->writeToFile(french));
+        f.document->setLocLangFrom(4);
+        f.document->setLocLangTo(2);
+        QVERIFY(panel.path().endsWith(u"German-Japanese.strings"_s));
+        // Reading the project back, as a revert does.
+        QVERIFY(f.document->readFromFile(french));
+        QVERIFY(panel.path().endsWith(u"English-French.strings"_s));
     }
 
     void rowMovesReorderTheDocument()
