@@ -1,5 +1,9 @@
 # Shared build settings and the helpers that every folder's CMakeLists uses.
 
+include(GNUInstallDirs)
+# Installed, the stand-in interface tools are the programs' helpers, off PATH.
+set(QM_STANDIN_TOOLS_DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/quillmere)
+
 set(QM_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus" CACHE PATH "Folder of real files from real applications")
 
 add_library(qm_settings INTERFACE)

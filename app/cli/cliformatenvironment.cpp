@@ -1,10 +1,10 @@
 #include "app/cli/cliformatenvironment.h"
 
 #include "app/formatenvironment.h"
+#include "app/standintoolsfolder.h"
 #include "engine/locfile.h"
 #include "platform/userdefaults.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -15,7 +15,7 @@ namespace qmcli {
 
 qm::FormatEnvironment formatEnvironmentFromDefaults()
 {
-    return qm::formatEnvironmentFromDefaults(qm::UserDefaults::standardUserDefaults(), QCoreApplication::applicationDirPath());
+    return qm::formatEnvironmentFromDefaults(qm::UserDefaults::standardUserDefaults(), qm::standInToolsFolder());
 }
 
 std::unique_ptr<qm::LocFile> readSourceFile(const QString &path, const QString &dictionary, const QString &previous)

@@ -3,6 +3,7 @@
 #include "app/desktop/screenshots.h"
 #include "app/desktop/startupscript.h"
 #include "app/qmcontroller.h"
+#include "app/standintoolsfolder.h"
 #include "document/autosavedriver.h"
 #include "document/recoverystore.h"
 #include "interface/dictbrowserwindowkeeper.h"
@@ -38,15 +39,15 @@ int main(int argc, char **argv)
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     QMController::initialize(defaults);
     QMController controller(defaults);
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    controller.setFormatEnvironment(formatEnvironmentFromDefaults(defaults, programFolder));
+    const QString standInTools = standInToolsFolder();
+    controller.setFormatEnvironment(formatEnvironmentFromDefaults(defaults, standInTools));
 
     QtUserInterface dialogs;
     RecoveryStore recovery;
     AutosaveDriver autosave(defaults, recovery);
     DocumentController documents(defaults, dialogs, controller.bundleFileTypes());
     documents.setAutosaveDriver(&autosave);
-    documents.setFormatEnvironmentSource([&defaults, programFolder] { return formatEnvironmentFromDefaults(defaults, programFolder); });
+    documents.setFormatEnvironmentSource([&defaults, standInTools] { return formatEnvironmentFromDefaults(defaults, standInTools); });
 
     DictBrowserWindowKeeper browserWindows(defaults, controller.bundleFileTypes(), &dialogs);
     QObject::connect(&controller, &QMController::showDictBrowserWindow, &browserWindows,
