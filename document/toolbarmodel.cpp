@@ -1,5 +1,6 @@
 #include "document/toolbarmodel.h"
 
+#include "document/windowactiontable.h"
 #include "engine/localizedstrings.h"
 
 using namespace Qt::StringLiterals;
@@ -8,20 +9,20 @@ namespace qm {
 
 namespace {
 
-ToolbarItem actionItem(const QString &identifier, const QString &image, ToolbarItem::Action action)
+ToolbarItem actionItem(const QString &identifier, const QString &image, const QString &actionId)
 {
     ToolbarItem item;
     item.identifier = identifier;
     item.label = localizedString(identifier);
     item.toolTip = localizedString(identifier + u"Tooltip"_s);
     item.image = image;
-    item.action = action;
+    item.actionId = actionId;
     return item;
 }
 
 ToolbarItem viewItem(const QString &identifier)
 {
-    ToolbarItem item = actionItem(identifier, {}, ToolbarItem::Action::None);
+    ToolbarItem item = actionItem(identifier, {}, {});
     item.holdsView = true;
     item.minimumSize = QSize(100, 32);
     item.maximumSize = QSize(230, 32);
@@ -32,14 +33,14 @@ ToolbarItem viewItem(const QString &identifier)
 
 ToolbarModel::ToolbarModel()
 {
-    ToolbarItem files = actionItem(u"Files"_s, u"Drawer.png"_s, ToolbarItem::Action::ToggleDrawer);
+    ToolbarItem files = actionItem(u"Files"_s, u"Drawer.png"_s, u"actionToggleFiles"_s);
     files.targetsDrawer = true;
     m_items = {
         files,
-        actionItem(u"AddFile"_s, u"AddFile.png"_s, ToolbarItem::Action::AddNewFile),
-        actionItem(u"Export"_s, u"Export.png"_s, ToolbarItem::Action::Export),
-        actionItem(u"ExportAll"_s, u"ExportAll.png"_s, ToolbarItem::Action::ExportAll),
-        actionItem(u"Delete"_s, u"delete.tiff"_s, ToolbarItem::Action::DeleteFile),
+        actionItem(u"AddFile"_s, u"AddFile.png"_s, u"actionAddFile"_s),
+        actionItem(u"Export"_s, u"Export.png"_s, u"actionExport"_s),
+        actionItem(u"ExportAll"_s, u"ExportAll.png"_s, u"actionExportAll"_s),
+        actionItem(u"Delete"_s, u"delete.tiff"_s, u"actionDeleteFile"_s),
         viewItem(u"LanguageFrom"_s),
         viewItem(u"LanguageTo"_s),
     };
@@ -69,18 +70,11 @@ QStringList ToolbarModel::toolbarAllowedItemIdentifiers()
             spaceItemIdentifier(), flexibleSpaceItemIdentifier()};
 }
 
-bool ToolbarModel::validateToolbarItem(const QString &identifier, qsizetype fileCount)
+bool ToolbarModel::validateToolbarItem(const QString &identifier, const WindowState &state) const
 {
-    if (identifier == u"Export" || identifier == u"ExportAll" || identifier == u"Delete")
-        return fileCount > 0;
-    return true;
-}
-
-bool ToolbarModel::validateMenuItem(int tag, qsizetype fileCount)
-{
-    if (tag >= 302 && tag <= 304)
-        return fileCount > 0;
-    return true;
+    const ToolbarItem *item = itemForItemIdentifier(identifier);
+    const WindowAction *action = item ? WindowActionTable::action(item->actionId) : nullptr;
+    return !action || action->isEnabled(state);
 }
 
 } // namespace qm

@@ -7,23 +7,16 @@
 
 namespace qm {
 
-// The document window's toolbar as data: its items, which may be placed and which show by default,
-// and when each is enabled. Views build their toolbar from it; actions are performed by WindowActions.
-struct ToolbarItem {
-    enum class Action {
-        None,
-        ToggleDrawer,
-        AddNewFile,
-        Export,
-        ExportAll,
-        DeleteFile
-    };
+struct WindowState;
 
+// The document window's toolbar as data: its items and which may be placed and which show by default.
+// An item performs an action of the window's action table and is enabled when that action is.
+struct ToolbarItem {
     QString identifier;
     QString label; // also the palette label
     QString toolTip;
-    QString image; // a named image resource; empty for an item that holds a view
-    Action action = Action::None;
+    QString image;              // a named image resource; empty for an item that holds a view
+    QString actionId;           // empty for an item that holds a view
     bool targetsDrawer = false; // else the document
     bool holdsView = false;     // the language pop-ups
     QSize minimumSize;
@@ -49,10 +42,8 @@ public:
     static QStringList toolbarDefaultItemIdentifiers();
     static QStringList toolbarAllowedItemIdentifiers();
 
-    // "Export", "ExportAll" and "Delete" need a file; every other item is enabled.
-    static bool validateToolbarItem(const QString &identifier, qsizetype fileCount);
-    // Menu items tagged 302 to 304 need a file; every other item is enabled.
-    static bool validateMenuItem(int tag, qsizetype fileCount);
+    // Whether the item's action is enabled in this state; an item without an action always is.
+    bool validateToolbarItem(const QString &identifier, const WindowState &state) const;
 
 private:
     QList<ToolbarItem> m_items;

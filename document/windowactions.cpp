@@ -92,37 +92,11 @@ QList<LocFile *> WindowActions::selectedFiles() const
     return files;
 }
 
-bool WindowActions::validateToolbarItem(const QString &identifier) const
+void WindowActions::perform(const QString &actionId)
 {
-    return ToolbarModel::validateToolbarItem(identifier, qsizetype(m_document.files().size()));
-}
-
-bool WindowActions::validateMenuItem(int tag) const
-{
-    return ToolbarModel::validateMenuItem(tag, qsizetype(m_document.files().size()));
-}
-
-void WindowActions::performToolbarAction(ToolbarItem::Action action)
-{
-    switch (action) {
-    case ToolbarItem::Action::None:
-        break;
-    case ToolbarItem::Action::ToggleDrawer:
-        emit drawerToggleRequested();
-        break;
-    case ToolbarItem::Action::AddNewFile:
-        addNewFile();
-        break;
-    case ToolbarItem::Action::Export:
-        makeLocalizedFilesAction();
-        break;
-    case ToolbarItem::Action::ExportAll:
-        makeAllLocalizedFilesAction();
-        break;
-    case ToolbarItem::Action::DeleteFile:
-        deleteCurrentFile();
-        break;
-    }
+    const WindowAction *action = WindowActionTable::action(actionId);
+    if (action && action->handler)
+        action->handler(*this);
 }
 
 void WindowActions::nextEntry()

@@ -3,6 +3,7 @@
 #include "document/addfiles.h"
 #include "document/exporter.h"
 #include "document/toolbarmodel.h"
+#include "document/windowactiontable.h"
 #include "engine/word.h"
 #include "document/arraycontroller.h"
 #include "platform/notificationcenter.h"
@@ -50,9 +51,10 @@ public:
     Exporter &exporter() { return m_exporter; }
     QList<LocFile *> selectedFiles() const;
 
-    bool validateToolbarItem(const QString &identifier) const;
-    bool validateMenuItem(int tag) const;
-    void performToolbarAction(ToolbarItem::Action action);
+    // Runs the handler of an action of the window's action table (menus and toolbar items alike).
+    void perform(const QString &actionId);
+    // What an action's handler asks of the window around these actions.
+    void requestWindowCommand(WindowCommand command) { emit windowCommandRequested(command); }
 
     void nextEntry();
     void previousEntry();
@@ -86,8 +88,7 @@ public:
 signals:
     // The file table redraws its rows: at most once per turn of the event loop.
     void fileTableReloadRequested();
-    // Opens or closes the drawer of the file list.
-    void drawerToggleRequested();
+    void windowCommandRequested(qm::WindowCommand command);
 
 private:
     void registerMyNotifications();

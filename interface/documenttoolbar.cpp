@@ -92,21 +92,22 @@ void DocumentToolbar::build()
                 action->setText(item->label);
             } else {
                 action = m_toolBar->addAction(imageNamed(item->image), item->label);
-                const ToolbarItem::Action what = item->action;
-                connect(action, &QAction::triggered, this, [this, what] { m_windowActions.performToolbarAction(what); });
+                const QString actionId = item->actionId;
+                connect(action, &QAction::triggered, this, [this, actionId] { m_windowActions.perform(actionId); });
             }
             action->setToolTip(item->toolTip);
             action->setObjectName(u"toolbarItem"_s + identifier);
             m_actions.insert(identifier, action);
         }
     }
-    validateItems();
+    validateItems(m_state);
 }
 
-void DocumentToolbar::validateItems()
+void DocumentToolbar::validateItems(const WindowState &state)
 {
+    m_state = state;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        it.value()->setEnabled(m_windowActions.validateToolbarItem(it.key()));
+        it.value()->setEnabled(m_windowActions.toolbar().validateToolbarItem(it.key(), state));
 }
 
 } // namespace qm

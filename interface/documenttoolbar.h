@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/toolbarmodel.h"
+#include "document/windowactiontable.h"
 
 #include <QHash>
 #include <QObject>
@@ -32,8 +33,8 @@ public:
     void setItemIdentifiers(const QStringList &identifiers);
     // The placed item's action, or none.
     QAction *actionForIdentifier(const QString &identifier) const { return m_actions.value(identifier); }
-    // `validateToolbarItem` for every placed item.
-    void validateItems();
+    // `validateToolbarItem` for every placed item, now and whenever the items are placed again.
+    void validateItems(const WindowState &state);
 
     // A toolbar item's image: the named image resource, as PNG where the name says otherwise.
     static QIcon imageNamed(const QString &name);
@@ -52,6 +53,7 @@ private:
     UserDefaults &m_defaults;
     QStringList m_identifiers;
     QHash<QString, QAction *> m_actions;
+    WindowState m_state;
 };
 
 } // namespace qm

@@ -18,6 +18,7 @@
 #include "interface/toolbarcustomizedialog.h"
 #include "interface/translationcheckview.h"
 #include "interface/translationcompleter.h"
+#include "interface/windowmenus.h"
 #include "interface/windowresource.h"
 #include "platform/userdefaults.h"
 
@@ -91,6 +92,7 @@ void DocumentWindow::windowControllerDidLoadNib()
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->installEventFilter(this);
     m_window->setAcceptDrops(true);
+    buildWindowMenus(m_window);
     const QByteArray frame = m_defaults.value(settings::mainWindowFrame);
     if (!frame.isEmpty())
         m_window->restoreGeometry(frame);
@@ -107,10 +109,7 @@ void DocumentWindow::windowControllerDidLoadNib()
     m_window->addToolBar(Qt::TopToolBarArea, toolBar);
     m_toolbar = std::make_unique<DocumentToolbar>(toolBar, *m_actions, m_languageFromPp, m_languageToPp, m_defaults);
     connect(m_toolbar.get(), &DocumentToolbar::customizeRequested, this, &DocumentWindow::customizeToolbar);
-    connect(m_actions.get(), &WindowActions::drawerToggleRequested, this, [this] {
-        if (m_drawer)
-            m_drawer->setVisible(!m_drawer->isVisible());
-    });
+    connect(m_actions.get(), &WindowActions::windowCommandRequested, this, &DocumentWindow::performWindowCommand);
 
     if (m_fileTable) {
         m_fileTable->setModel(&m_fileListModel);
@@ -189,39 +188,10 @@ void DocumentWindow::bindTitleAndLanguages()
 
 void DocumentWindow::bindMenuActions()
 {
-    const std::initializer_list<std::pair<const char16_t *, std::function<void()>>> handlers = {
-        {u"actionNew", [this] { emit newDocumentRequested(); }},
-        {u"actionOpen", [this] { emit openDocumentRequested(); }},
-        {u"actionClose", [this] { close(); }},
-        {u"actionSave", [this] { save(); }},
-        {u"actionSaveAs", [this] { saveAs(); }},
-        {u"actionRevert", [this] { revertDocumentToSaved(); }},
-        {u"actionAddFile", [this] { m_actions->addNewFile(); }},
-        {u"actionExport", [this] { m_actions->makeLocalizedFilesAction(); }},
-        {u"actionExportAll", [this] { m_actions->makeAllLocalizedFilesAction(); }},
-        {u"actionDeleteFile", [this] { m_actions->deleteCurrentFile(); }},
-        {u"actionPreferences", [this] { emit preferencesRequested(); }},
-        {u"actionQuit", [this] { emit quitRequested(); }},
-        {u"actionNextEntry", [this] { m_actions->nextEntry(); }},
-        {u"actionPreviousEntry", [this] { m_actions->previousEntry(); }},
-        {u"actionCheckLocalized", [this] { m_actions->checkLocalized(); }},
-        {u"actionFind",
-         [this] {
-             m_searchField->setFocus(Qt::ShortcutFocusReason);
-             m_searchField->selectAll();
-         }},
-        {u"actionToggleFiles", [this] { m_actions->performToolbarAction(ToolbarItem::Action::ToggleDrawer); }},
-        {u"actionToggleDictionary",
-         [this] {
-             if (auto *panel = m_window->findChild<QDockWidget *>(u"dictionaryDrawer"_s))
-                 panel->setVisible(!panel->isVisible());
-         }},
-        {u"actionCustomizeToolbar", [this] { customizeToolbar(); }},
-        {u"actionShowDictionaryBrowser", [this] { m_actions->showDictionaryBrowser(); }},
-    };
-    for (const auto &[name, handler] : handlers) {
-        if (QAction *found = action(QString::fromUtf16(name)))
-            connect(found, &QAction::triggered, this, handler);
+    for (const WindowAction &declared : WindowActionTable::actions()) {
+        QAction *found = action(declared.id);
+        if (found && declared.handler)
+            connect(found, &QAction::triggered, this, [this, id = declared.id] { m_actions->perform(id); });
     }
     if (auto *recent = m_window->findChild<QMenu *>(u"menuOpenRecent"_s)) {
         connect(recent, &QMenu::aboutToShow, this, [this, recent] {
@@ -320,16 +290,64 @@ QAction *DocumentWindow::action(const QString &objectName) const
     return m_window ? m_window->findChild<QAction *>(objectName) : nullptr;
 }
 
+void DocumentWindow::performWindowCommand(WindowCommand command)
+{
+    switch (command) {
+    case WindowCommand::NewDocument:
+        emit newDocumentRequested();
+        break;
+    case WindowCommand::OpenDocument:
+        emit openDocumentRequested();
+        break;
+    case WindowCommand::Close:
+        close();
+        break;
+    case WindowCommand::Save:
+        save();
+        break;
+    case WindowCommand::SaveAs:
+        saveAs();
+        break;
+    case WindowCommand::Revert:
+        revertDocumentToSaved();
+        break;
+    case WindowCommand::Preferences:
+        emit preferencesRequested();
+        break;
+    case WindowCommand::Quit:
+        emit quitRequested();
+        break;
+    case WindowCommand::Find:
+        m_searchField->setFocus(Qt::ShortcutFocusReason);
+        m_searchField->selectAll();
+        break;
+    case WindowCommand::ToggleFiles:
+        if (m_drawer)
+            m_drawer->setVisible(!m_drawer->isVisible());
+        break;
+    case WindowCommand::ToggleDictionaryPanel:
+        if (auto *panel = m_window->findChild<QDockWidget *>(u"dictionaryDrawer"_s))
+            panel->setVisible(!panel->isVisible());
+        break;
+    case WindowCommand::CustomizeToolbar:
+        customizeToolbar();
+        break;
+    }
+}
+
+WindowState DocumentWindow::windowState() const
+{
+    return {qsizetype(m_document->files().size()), !m_filePath.isEmpty()};
+}
+
 void DocumentWindow::refreshActions()
 {
-    for (QAction *found : m_window->findChildren<QAction *>()) {
-        const QVariant tag = found->property("tag");
-        if (tag.isValid())
-            found->setEnabled(m_actions->validateMenuItem(tag.toInt()));
+    const WindowState state = windowState();
+    for (const WindowAction &declared : WindowActionTable::actions()) {
+        if (QAction *found = action(declared.id))
+            found->setEnabled(declared.isEnabled(state));
     }
-    if (QAction *revert = action(u"actionRevert"_s))
-        revert->setEnabled(!m_filePath.isEmpty());
-    m_toolbar->validateItems();
+    m_toolbar->validateItems(state);
 }
 
 QString DocumentWindow::displayName() const
@@ -350,8 +368,7 @@ void DocumentWindow::updateWindowTitle()
     m_window->setWindowFilePath(m_filePath);
     m_window->setWindowTitle(displayName() + u"[*]"_s);
     m_window->setWindowModified(m_document->isDocumentEdited());
-    if (QAction *revert = action(u"actionRevert"_s))
-        revert->setEnabled(!m_filePath.isEmpty());
+    refreshActions();
 }
 
 void DocumentWindow::showLoadingFiles()

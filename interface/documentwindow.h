@@ -3,6 +3,7 @@
 #include "document/filelistmodel.h"
 #include "document/projectfileguard.h"
 #include "document/userinterface.h"
+#include "document/windowactiontable.h"
 #include "interface/dictionarypanel.h"
 #include "interface/locfilearraycontroller.h"
 #include "interface/locfiletableview.h"
@@ -85,8 +86,9 @@ public:
     bool shouldClose();
     // Closes the window after the question; false when the user keeps it open.
     bool close();
-    // Enables every menu item and toolbar item as the document allows.
+    // Enables every menu item and toolbar item as the action table says for the window's state.
     void refreshActions();
+    WindowState windowState() const;
 
     std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) override { return m_dialogs.runOpenPanel(request); }
     int runAlert(const AlertRequest &request) override { return m_dialogs.runAlert(request); }
@@ -116,6 +118,7 @@ private:
     void findOutlets();
     void bindTitleAndLanguages();
     void bindMenuActions();
+    void performWindowCommand(WindowCommand command);
     void bindSwitches();
     void bindDictionaryPanel();
     void bindSpellChecking();

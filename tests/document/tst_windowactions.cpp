@@ -69,7 +69,8 @@ private slots:
         QCOMPARE(toolbar.itemForItemIdentifier(u"AddFile"_s)->label, localizedString(u"AddFile"_s));
         QCOMPARE(files->image, u"Drawer.png"_s);
         QCOMPARE(toolbar.itemForItemIdentifier(u"Delete"_s)->image, u"delete.tiff"_s);
-        QCOMPARE(toolbar.itemForItemIdentifier(u"Export"_s)->action, ToolbarItem::Action::Export);
+        QCOMPARE(toolbar.itemForItemIdentifier(u"Export"_s)->actionId, u"actionExport"_s);
+        QVERIFY(toolbar.itemForItemIdentifier(u"LanguageFrom"_s)->actionId.isEmpty());
         const ToolbarItem *from = toolbar.itemForItemIdentifier(u"LanguageFrom"_s);
         QVERIFY(from->holdsView);
         QCOMPARE(from->minimumSize, QSize(100, 32));
@@ -98,19 +99,22 @@ private slots:
     void validation()
     {
         QFETCH(int, files);
-        WindowFixture f;
-        QStringList names;
-        for (int i = 0; i < files; ++i)
-            names.append(u"f%1.strings"_s.arg(i));
-        f.addStrings(names);
-        for (const QString &identifier : {u"Export"_s, u"ExportAll"_s, u"Delete"_s})
-            QCOMPARE(f.actions.validateToolbarItem(identifier), files > 0);
-        for (const QString &identifier : {u"Files"_s, u"AddFile"_s, u"LanguageFrom"_s, u"LanguageTo"_s})
-            QVERIFY(f.actions.validateToolbarItem(identifier));
-        for (int tag : {302, 303, 304})
-            QCOMPARE(f.actions.validateMenuItem(tag), files > 0);
-        for (int tag : {0, 301, 305, 11})
-            QVERIFY(f.actions.validateMenuItem(tag));
+        const ToolbarModel toolbar;
+        const QStringList needAFile{u"actionExport"_s, u"actionExportAll"_s, u"actionDeleteFile"_s};
+        for (const bool saved : {false, true}) {
+            const WindowState state{files, saved};
+            for (const QString &identifier : {u"Export"_s, u"ExportAll"_s, u"Delete"_s})
+                QCOMPARE(toolbar.validateToolbarItem(identifier, state), files > 0);
+            for (const QString &identifier : {u"Files"_s, u"AddFile"_s, u"LanguageFrom"_s, u"LanguageTo"_s,
+                                              ToolbarModel::customizeToolbarItemIdentifier()})
+                QVERIFY(toolbar.validateToolbarItem(identifier, state));
+            // Reverting needs a saved file; every other menu item is enabled.
+            for (const WindowAction &action : WindowActionTable::actions()) {
+                const bool expected = needAFile.contains(action.id) ? files > 0 : action.id == u"actionRevert" ? saved
+                                                                                                               : true;
+                QVERIFY2(action.isEnabled(state) == expected, qPrintable(action.id));
+            }
+        }
     }
 };
 
@@ -262,7 +266,7 @@ private slots:
         WindowFixture f;
         const QString a = makeFile(f.path(u"x/a.strings"_s), kThree);
         f.ui.answer(Question::ChooseFilesToAdd, QStringList{a});
-        f.actions.performToolbarAction(ToolbarItem::Action::AddNewFile);
+        f.actions.perform(u"actionAddFile"_s);
         QCOMPARE(fileNames(*f.document), QStringList{u"a.strings"_s});
         const OpenPanelRequest panel = f.ui.openPanels().first();
         QVERIFY(panel.sheet);

@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!window->toolbar().actionForIdentifier(u"Export"_s)->isEnabled());
         QVERIFY(window->toolbar().actionForIdentifier(u"AddFile"_s)->isEnabled());
         QVERIFY(window->toolbar().actionForIdentifier(u"Files"_s)->isEnabled());
-        QCOMPARE(window->action(u"actionExport"_s)->property("tag").toInt(), 302);
+        QVERIFY(!window->action(u"actionRevert"_s)->isEnabled()); // nothing saved to revert to
 
         m_desktop->dialogs.answer(Question::ChooseFilesToAdd, m_bundle);
         m_desktop->dialogs.cancel(Question::ChoosePreviousVersion);
