@@ -111,13 +111,6 @@ void FileTableArrayController::openCurrentItem()
         m_userInterface->openFile(path);
 }
 
-bool FileTableArrayController::validateMenuItem(int tag) const
-{
-    if (tag >= 11 && tag <= 13)
-        return !selectedObjects().isEmpty();
-    return true;
-}
-
 QStringList FileTableArrayController::filesPathArray() const
 {
     QStringList paths;

@@ -44,8 +44,8 @@ public:
     // Both act on the first selected file and do nothing without one.
     void showCurrentItemWithFinder();
     void openCurrentItem();
-    // Items tagged 11 to 13 need a selection.
-    bool validateMenuItem(int tag) const;
+    // Whether the two above have a file to act on: the context menu enables them by it.
+    bool canShowCurrentItem() const { return !selectedObjects().isEmpty(); }
     // Every object's "path", in content order; objects without one are skipped.
     QStringList filesPathArray() const;
 

@@ -170,18 +170,16 @@ QMenu *LocFileTableView::makeContextMenu()
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *reveal = menu->addAction(localizedString(u"Show in File Manager"_s), this, [this] {
+    menu->addAction(localizedString(u"Show in File Manager"_s), this, [this] {
         if (m_controller)
             m_controller->showCurrentItemWithFinder();
     });
-    reveal->setProperty("tag", 11);
-    QAction *open = menu->addAction(localizedString(u"Open"_s), this, [this] {
+    menu->addAction(localizedString(u"Open"_s), this, [this] {
         if (m_controller)
             m_controller->openCurrentItem();
     });
-    open->setProperty("tag", 12);
     for (QAction *action : menu->actions())
-        action->setEnabled(m_controller && m_controller->validateMenuItem(action->property("tag").toInt()));
+        action->setEnabled(m_controller && m_controller->canShowCurrentItem());
     return menu;
 }
 

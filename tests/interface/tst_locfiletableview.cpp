@@ -52,7 +52,7 @@ private slots:
         LocFileTableView view;
         QMenu *menu = view.makeContextMenu();
         QCOMPARE(menu->actions().size(), 2);
-        QCOMPARE(menu->actions().at(0)->property("tag").toInt(), 11);
+        QCOMPARE(menu->actions().at(0)->text(), u"Show in File Manager"_s);
         QVERIFY(!menu->actions().at(0)->isEnabled()); // no controller, nothing selected
         delete menu;
     }

@@ -262,11 +262,9 @@ private slots:
         controller.tableDoubleClickAction();
         controller.openCurrentItem();
         QVERIFY(ui.requests().isEmpty());
-        QVERIFY(!controller.validateMenuItem(11));
-        QVERIFY(!controller.validateMenuItem(13));
-        QVERIFY(controller.validateMenuItem(14));
+        QVERIFY(!controller.canShowCurrentItem());
         controller.setSelectionIndexes({2, 3});
-        QVERIFY(controller.validateMenuItem(12));
+        QVERIFY(controller.canShowCurrentItem());
         controller.tableDoubleClickAction();
         controller.openCurrentItem();
         QCOMPARE(ui.revealedPaths(), QStringList{u"/files/C"_s});
