@@ -2,6 +2,8 @@
 #include "document/mydocument.h"
 #include "document/toolbarconfiguration.h"
 #include "document/windowactions.h"
+#include "document/windowactiontable.h"
+#include "engine/localizedstrings.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "interface/documenttoolbar.h"
@@ -14,6 +16,8 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -142,6 +146,38 @@ private slots:
         QCOMPARE(window->toolbar().actionForIdentifier(u"AddFile"_s)->text(), u"Add File"_s);
         QVERIFY(!window->toolbar().actionForIdentifier(u"AddFile"_s)->icon().isNull());
         QCOMPARE(window->entryPanel().model().headerData(EntryTableModel::BaseWordColumn, Qt::Horizontal).toString(), u"Base Word"_s);
+    }
+
+    // The menu bar shows the action table: its menus in order, each item with its text, shortcut and
+    // switch, the submenus and separators where the table puts them (panels add their items after).
+    void theMenusAreBuiltFromTheActionTable()
+    {
+        DocumentWindow *window = m_desktop->documents->newDocument();
+        const QList<QAction *> bar = window->window()->menuBar()->actions();
+        QCOMPARE(bar.size(), WindowActionTable::menuBarIds().size());
+        for (qsizetype i = 0; i < bar.size(); ++i) {
+            const WindowMenu *declared = WindowActionTable::menu(WindowActionTable::menuBarIds().at(i));
+            QCOMPARE(bar.at(i)->menu()->objectName(), declared->id);
+            QCOMPARE(bar.at(i)->text(), localizedString(declared->titleKey));
+            const QList<QAction *> items = bar.at(i)->menu()->actions();
+            QVERIFY(items.size() >= declared->items.size());
+            for (qsizetype row = 0; row < declared->items.size(); ++row) {
+                const QString &id = declared->items.at(row);
+                QAction *shown = items.at(row);
+                if (id == WindowActionTable::separatorId()) {
+                    QVERIFY2(shown->isSeparator(), qPrintable(declared->id + QString::number(row)));
+                } else if (const WindowMenu *submenu = WindowActionTable::menu(id)) {
+                    QCOMPARE(shown->menu()->objectName(), submenu->id);
+                    QCOMPARE(shown->text(), localizedString(submenu->titleKey));
+                } else {
+                    const WindowAction *action = WindowActionTable::action(id);
+                    QCOMPARE(shown, window->action(id));
+                    QCOMPARE(shown->text(), localizedString(action->textKey));
+                    QCOMPARE(shown->shortcut(), QKeySequence(action->shortcut, QKeySequence::PortableText));
+                    QCOMPARE(shown->isCheckable(), action->checkable);
+                }
+            }
+        }
     }
 
     void itemsThatNeedAFile()
