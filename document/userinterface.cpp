@@ -14,6 +14,7 @@ QString questionName(Question question)
     case Question::ChooseOriginalsTable: return u"ChooseOriginalsTable"_s;
     case Question::ChooseExportFolder: return u"ChooseExportFolder"_s;
     case Question::ChooseProjectsToOpen: return u"ChooseProjectsToOpen"_s;
+    case Question::ChooseSaveLocation: return u"ChooseSaveLocation"_s;
     case Question::ChooseStringsFilesToImport: return u"ChooseStringsFilesToImport"_s;
     case Question::ChooseApplicationsToImport: return u"ChooseApplicationsToImport"_s;
     case Question::ChooseGlossariesToImport: return u"ChooseGlossariesToImport"_s;
@@ -69,6 +70,20 @@ std::optional<QStringList> ScriptedUserInterface::runOpenPanel(const OpenPanelRe
         return std::nullopt;
     }
     return answers->second.takeFirst();
+}
+
+std::optional<QString> ScriptedUserInterface::runSavePanel(const SavePanelRequest &request)
+{
+    m_requests.append(request);
+    const auto answers = m_panelAnswers.find(request.question);
+    if (answers == m_panelAnswers.end() || answers->second.isEmpty()) {
+        m_unanswered.append(request.question);
+        return std::nullopt;
+    }
+    const std::optional<QStringList> paths = answers->second.takeFirst();
+    if (!paths || paths->isEmpty())
+        return std::nullopt;
+    return paths->first();
 }
 
 int ScriptedUserInterface::runAlert(const AlertRequest &request)

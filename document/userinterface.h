@@ -21,6 +21,7 @@ enum class Question {
     ChooseOriginalsTable,
     ChooseExportFolder,
     ChooseProjectsToOpen,
+    ChooseSaveLocation,
     ChooseStringsFilesToImport,
     ChooseApplicationsToImport,
     ChooseGlossariesToImport,
@@ -62,6 +63,19 @@ struct OpenPanelRequest {
     bool sheet = false; // attached to the document window rather than modal
 };
 
+// What a save panel is asked to show. The texts are already localized.
+struct SavePanelRequest {
+    explicit SavePanelRequest(Question asked)
+        : question(asked)
+    {
+    }
+    Question question;
+    QString title;
+    QString suggestedPath; // the folder and the file name proposed
+    QString fileTypeName;  // what files of the extension are called
+    QString extension;     // of the file saved, without the dot
+};
+
 // An alert with up to three buttons. The texts are already localized.
 struct AlertRequest {
     enum Return {
@@ -91,6 +105,8 @@ public:
 
     // The chosen paths in the panel's order, or none when the user cancels.
     virtual std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) = 0;
+    // The path where the user wants the file saved, or none when the user cancels.
+    virtual std::optional<QString> runSavePanel(const SavePanelRequest &request) = 0;
     // One of AlertRequest::Return.
     virtual int runAlert(const AlertRequest &request) = 0;
 
@@ -117,9 +133,9 @@ public:
     struct Focus {
         bool selectAll = false;
     };
-    using Request = std::variant<OpenPanelRequest, AlertRequest, Reveal, Open, Focus>;
+    using Request = std::variant<OpenPanelRequest, SavePanelRequest, AlertRequest, Reveal, Open, Focus>;
 
-    // The next panel of this question returns these paths; none cancels it.
+    // The next panel of this question returns these paths (a save panel the first); none cancels it.
     void answer(Question question, std::optional<QStringList> paths) { m_panelAnswers[question].append(std::move(paths)); }
     void answer(Question question, const QString &path) { answer(question, QStringList{path}); }
     void cancel(Question question) { answer(question, std::nullopt); }
@@ -130,6 +146,7 @@ public:
 
     const QList<Request> &requests() const { return m_requests; }
     QList<OpenPanelRequest> openPanels() const { return requestsOf<OpenPanelRequest>(); }
+    QList<SavePanelRequest> savePanels() const { return requestsOf<SavePanelRequest>(); }
     QList<AlertRequest> alerts() const { return requestsOf<AlertRequest>(); }
     QStringList revealedPaths() const;
     QStringList openedPaths() const;
@@ -143,6 +160,7 @@ public:
     }
 
     std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) override;
+    std::optional<QString> runSavePanel(const SavePanelRequest &request) override;
     int runAlert(const AlertRequest &request) override;
     void revealInFileViewer(const QString &path) override { m_requests.append(Reveal{path}); }
     void openFile(const QString &path) override { m_requests.append(Open{path}); }

@@ -6,25 +6,11 @@
 #include "engine/localizedstrings.h"
 #include "platform/userdefaults.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace qm {
-
-namespace {
-
-std::optional<QString> runSaveDialog(const QString &suggestedPath)
-{
-    const QString filter = localizedString(u"Quillmere Project"_s) + u" (*."_s + MyDocument::projectFileExtension() + u')';
-    const QString path = QFileDialog::getSaveFileName(nullptr, localizedString(u"Save As"_s), suggestedPath, filter);
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
-}
-
-} // namespace
 
 DocumentController::DocumentController(UserDefaults &defaults, UserInterface &dialogs, QStringList bundleFileTypes,
                                        QObject *parent)
@@ -32,20 +18,12 @@ DocumentController::DocumentController(UserDefaults &defaults, UserInterface &di
     , m_defaults(defaults)
     , m_dialogs(dialogs)
     , m_bundleFileTypes(std::move(bundleFileTypes))
-    , m_savePanel(runSaveDialog)
 {
 }
 
 DocumentController::~DocumentController()
 {
     qDeleteAll(std::exchange(m_windows, {}));
-}
-
-void DocumentController::setSavePanel(DocumentWindow::SavePanel panel)
-{
-    m_savePanel = std::move(panel);
-    for (DocumentWindow *window : std::as_const(m_windows))
-        window->setSavePanel(m_savePanel);
 }
 
 QString DocumentController::nextUntitledName()
@@ -58,7 +36,6 @@ QString DocumentController::nextUntitledName()
 DocumentWindow *DocumentController::adopt(DocumentWindow *window)
 {
     m_windows.append(window);
-    window->setSavePanel(m_savePanel);
     connect(window, &DocumentWindow::newDocumentRequested, this, [this] { newDocument()->show(); });
     connect(window, &DocumentWindow::openDocumentRequested, this, &DocumentController::openDocumentWithPanel);
     connect(window, &DocumentWindow::openPathRequested, this, [this](const QString &path) {

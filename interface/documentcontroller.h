@@ -29,8 +29,6 @@ public:
 
     // What the documents' readers and writers are told, asked for each new document.
     void setFormatEnvironmentSource(std::function<FormatEnvironment()> source) { m_environment = std::move(source); }
-    // Handed to every window, for Save As.
-    void setSavePanel(DocumentWindow::SavePanel panel);
     // Follows every document from then on (the driver outlives this controller).
     void setAutosaveDriver(AutosaveDriver *autosave) { m_autosave = autosave; }
 
@@ -66,7 +64,6 @@ private:
     UserInterface &m_dialogs;
     QStringList m_bundleFileTypes;
     std::function<FormatEnvironment()> m_environment;
-    DocumentWindow::SavePanel m_savePanel;
     AutosaveDriver *m_autosave = nullptr;
     QList<DocumentWindow *> m_windows; // children of this controller
     int m_untitledCount = 0;

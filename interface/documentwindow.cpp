@@ -421,9 +421,13 @@ bool DocumentWindow::save()
 bool DocumentWindow::saveAs()
 {
     const QString folder = m_filePath.isEmpty() ? QDir::homePath() : QFileInfo(m_filePath).path();
-    const QString suggested = QDir(folder).filePath(QFileInfo(displayName()).completeBaseName() + u'.'
-                                                    + MyDocument::projectFileExtension());
-    const std::optional<QString> chosen = m_savePanel ? m_savePanel(suggested) : std::nullopt;
+    SavePanelRequest panel(Question::ChooseSaveLocation);
+    panel.title = localizedString(u"Save As"_s);
+    panel.suggestedPath = QDir(folder).filePath(QFileInfo(displayName()).completeBaseName() + u'.'
+                                                + MyDocument::projectFileExtension());
+    panel.fileTypeName = localizedString(u"Quillmere Project"_s);
+    panel.extension = MyDocument::projectFileExtension();
+    const std::optional<QString> chosen = m_dialogs.runSavePanel(panel);
     if (!chosen || chosen->isEmpty())
         return false;
     QString path = *chosen;

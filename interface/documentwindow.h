@@ -20,7 +20,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -43,9 +42,6 @@ class WindowActions;
 class DocumentWindow : public QObject, public UserInterface {
     Q_OBJECT
 public:
-    // The path of the file where the user wants a document saved, or none to cancel.
-    using SavePanel = std::function<std::optional<QString>(const QString &suggestedPath)>;
-
     DocumentWindow(std::unique_ptr<MyDocument> document, const QString &filePath, UserDefaults &defaults,
                    UserInterface &dialogs, const QStringList &bundleFileTypes, QObject *parent = nullptr);
     ~DocumentWindow() override;
@@ -57,7 +53,6 @@ public:
     // The title bar's name: the file's name, else the untitled name given by the owner.
     QString displayName() const;
     void setUntitledName(const QString &name);
-    void setSavePanel(SavePanel panel) { m_savePanel = std::move(panel); }
 
     QAction *action(const QString &objectName) const;
     DocumentToolbar &toolbar() const { return *m_toolbar; }
@@ -91,6 +86,7 @@ public:
     WindowState windowState() const;
 
     std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) override { return m_dialogs.runOpenPanel(request); }
+    std::optional<QString> runSavePanel(const SavePanelRequest &request) override { return m_dialogs.runSavePanel(request); }
     int runAlert(const AlertRequest &request) override { return m_dialogs.runAlert(request); }
     void revealInFileViewer(const QString &path) override { m_dialogs.revealInFileViewer(path); }
     void openFile(const QString &path) override { m_dialogs.openFile(path); }
@@ -136,7 +132,6 @@ private:
     QString m_untitledName;
     UserDefaults &m_defaults;
     UserInterface &m_dialogs;
-    SavePanel m_savePanel;
     LocFileArrayController m_filesController;
     std::unique_ptr<WindowActions> m_actions;
     FileListModel m_fileListModel;

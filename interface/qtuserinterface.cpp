@@ -5,6 +5,7 @@
 #include "interface/bundlefiledialog.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -52,6 +53,15 @@ std::optional<QStringList> QtUserInterface::runOpenPanel(const OpenPanelRequest 
             chosen.append(path);
     }
     return chosen;
+}
+
+std::optional<QString> QtUserInterface::runSavePanel(const SavePanelRequest &request)
+{
+    const QString filter = request.fileTypeName + u" (*."_s + request.extension + u')';
+    const QString path = QFileDialog::getSaveFileName(m_window, request.title, request.suggestedPath, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
 }
 
 int QtUserInterface::runAlert(const AlertRequest &request)

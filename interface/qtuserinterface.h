@@ -7,7 +7,7 @@
 
 namespace qm {
 
-// The questions of the document flows as Qt dialogs: file dialogs for the open panels, message
+// The questions of the document flows as Qt dialogs: file dialogs for the open and save panels, message
 // boxes for the alerts, the desktop's file manager and default applications for reveal and open.
 // A sheet is a dialog modal to the window it belongs to.
 class QtUserInterface : public UserInterface {
@@ -19,6 +19,7 @@ public:
     void setWindow(QWidget *window) { m_window = window; }
 
     std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) override;
+    std::optional<QString> runSavePanel(const SavePanelRequest &request) override;
     int runAlert(const AlertRequest &request) override;
     void revealInFileViewer(const QString &path) override;
     void openFile(const QString &path) override;

@@ -53,18 +53,12 @@ struct Desktop {
         documents = std::make_unique<qm::DocumentController>(defaults, dialogs, controller->bundleFileTypes());
         const QString tools = QFileInfo(qmtest::binaryPath(QStringLiteral("ibtool"))).path();
         documents->setFormatEnvironmentSource([this, tools] { return qm::formatEnvironmentFromDefaults(defaults, tools); });
-        documents->setSavePanel([this](const QString &suggested) {
-            suggestedSavePaths.append(suggested);
-            return savePath.isEmpty() ? std::nullopt : std::optional<QString>(savePath);
-        });
     }
 
     qm::UserDefaults defaults;
     qm::ScriptedUserInterface dialogs;
     std::unique_ptr<qm::QMController> controller;
     std::unique_ptr<qm::DocumentController> documents;
-    QString savePath;
-    QStringList suggestedSavePaths;
 };
 
 inline QString exampleBundle()

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(window->document().title(), u"Mine"_s);
         QVERIFY(window->document().isDocumentEdited());
         QCOMPARE(window->filePath(), m_project);
-        QVERIFY(m_desktop->suggestedSavePaths.isEmpty());
+        QVERIFY(m_desktop->dialogs.savePanels().isEmpty());
     }
 
     void overwriteWritesAndAsksNoMore()
@@ -110,14 +110,15 @@ private slots:
     {
         DocumentWindow *window = editedWhileChangedOnDisk();
         QVERIFY(window);
-        m_desktop->savePath = m_folder->filePath(u"Mine.qmproj"_s);
+        const QString mine = m_folder->filePath(u"Mine.qmproj"_s);
+        m_desktop->dialogs.answer(Question::ChooseSaveLocation, mine);
         m_desktop->dialogs.answer(Question::ConfirmOverwriteChangedProject, AlertRequest::DefaultReturn);
         QVERIFY(window->save());
-        QCOMPARE(m_desktop->suggestedSavePaths.size(), 1);
-        QCOMPARE(window->filePath(), m_desktop->savePath);
+        QCOMPARE(m_desktop->dialogs.savePanels().size(), 1);
+        QCOMPARE(window->filePath(), mine);
         QCOMPARE(bytesAt(m_project), m_otherBytes);
         MyDocument saved(m_desktop->defaults);
-        QVERIFY(saved.readFromFile(m_desktop->savePath).ok());
+        QVERIFY(saved.readFromFile(mine).ok());
         QCOMPARE(saved.title(), u"Mine"_s);
         QVERIFY(!window->document().isDocumentEdited());
     }
@@ -126,7 +127,7 @@ private slots:
     {
         DocumentWindow *window = editedWhileChangedOnDisk();
         QVERIFY(window);
-        m_desktop->savePath = m_project;
+        m_desktop->dialogs.answer(Question::ChooseSaveLocation, m_project);
         m_desktop->dialogs.answer(Question::ConfirmOverwriteChangedProject, AlertRequest::AlternateReturn);
         QVERIFY(!window->saveAs());
         QCOMPARE(m_desktop->dialogs.alerts().size(), 1);

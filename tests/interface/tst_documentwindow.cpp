@@ -349,9 +349,10 @@ private slots:
         window->titleField()->setText(QString());
         QTest::keyClicks(window->titleField(), u"Sample 2"_s);
         QCOMPARE(window->document().title(), u"Sample 2"_s);
-        m_desktop->savePath = m_folder->filePath(u"Project"_s);
+        const QString chosen = m_folder->filePath(u"Project"_s);
+        m_desktop->dialogs.answer(Question::ChooseSaveLocation, chosen);
         QVERIFY(window->save());
-        const QString saved = m_desktop->savePath + u".qmproj"_s;
+        const QString saved = chosen + u".qmproj"_s;
         QCOMPARE(window->filePath(), saved);
         QVERIFY(!window->window()->isWindowModified());
         QCOMPARE(window->window()->windowTitle(), u"Project.qmproj[*]"_s);
@@ -408,7 +409,8 @@ private slots:
         QFETCH(bool, writes);
         DocumentWindow *window = windowWithExample();
         QSignalSpy closed(window, &DocumentWindow::closed);
-        m_desktop->savePath = m_folder->filePath(u"Closing.qmproj"_s);
+        const QString savePath = m_folder->filePath(u"Closing.qmproj"_s);
+        m_desktop->dialogs.answer(Question::ChooseSaveLocation, savePath);
         m_desktop->dialogs.answer(Question::ConfirmSaveChanges, answer);
         window->window()->close();
         const AlertRequest question = m_desktop->dialogs.alerts().last();
@@ -418,7 +420,7 @@ private slots:
         QCOMPARE(question.otherButton, u"Don’t Save"_s);
         QCOMPARE(closed.size(), closes ? 1 : 0);
         QCOMPARE(window->window()->isVisible(), !closes);
-        QCOMPARE(QFileInfo::exists(m_desktop->savePath), writes);
+        QCOMPARE(QFileInfo::exists(savePath), writes);
         QCOMPARE(m_desktop->documents->windows().contains(window), !closes);
     }
 

@@ -87,7 +87,7 @@ private slots:
         window->action(u"actionContinuousSpellChecking"_s)->trigger();
         QVERIFY(!window->spellChecking()->isEnabled());
         // Saving stores the editor's setting for the windows that come later.
-        desktop.savePath = folder.filePath(u"p.qmproj"_s);
+        desktop.dialogs.answer(Question::ChooseSaveLocation, folder.filePath(u"p.qmproj"_s));
         QVERIFY(window->save());
         QVERIFY(!desktop.defaults.value(qm::settings::continuousSpellChecking));
     }
