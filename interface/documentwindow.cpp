@@ -4,7 +4,6 @@
 #include "document/languagetable.h"
 #include "document/mydocument.h"
 #include "document/windowactions.h"
-#include "engine/localizedstrings.h"
 #include "engine/locfile.h"
 #include "interface/documenttoolbar.h"
 #include "interface/dictionarypanel.h"
@@ -24,7 +23,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -53,15 +51,17 @@ DocumentWindow::DocumentWindow(std::unique_ptr<MyDocument> document, const QStri
                                UserInterface &dialogs, const QStringList &bundleFileTypes, QObject *parent)
     : QObject(parent)
     , m_document(std::move(document))
-    , m_filePath(filePath)
     , m_defaults(defaults)
     , m_dialogs(dialogs)
+    , m_saveFlow(*m_document, filePath, *this)
     , m_actions(std::make_unique<WindowActions>(*m_document, *this, defaults, bundleFileTypes))
     , m_fileListModel(m_filesController)
 {
     m_filesController.setDocument(m_actions.get());
-    if (!m_filePath.isEmpty())
-        m_guard.remember(m_filePath);
+    connect(&m_saveFlow, &SaveFlow::displayNameChanged, this, &DocumentWindow::updateWindowTitle);
+    connect(&m_saveFlow, &SaveFlow::savedAs, this, &DocumentWindow::savedAs);
+    connect(&m_saveFlow, &SaveFlow::changesDiscarded, this, &DocumentWindow::changesDiscarded);
+    connect(&m_saveFlow, &SaveFlow::reverted, this, &DocumentWindow::showDocumentLanguages);
     m_actions->setDictionaryBrowserRequest(
         [this](const QString &base, const QString &target) { emit dictionaryBrowserRequested(base, target); });
     m_searchTimer.setSingleShot(true);
@@ -99,10 +99,7 @@ void DocumentWindow::windowControllerDidLoadNib()
     findOutlets();
     setLanguageNameForPopupButtons({&m_languageFromPp, &m_languageToPp});
     m_document->setContinuousSpellCheckingEnabled(m_defaults.value(settings::continuousSpellChecking));
-    if (m_document->locLangFrom())
-        m_languageFromPp.ppSelectItemWithTag(int(*m_document->locLangFrom()));
-    if (m_document->locLangTo())
-        m_languageToPp.ppSelectItemWithTag(int(*m_document->locLangTo()));
+    showDocumentLanguages();
     bindTitleAndLanguages();
 
     auto *toolBar = new QToolBar(m_window);
@@ -337,7 +334,7 @@ void DocumentWindow::performWindowCommand(WindowCommand command)
 
 WindowState DocumentWindow::windowState() const
 {
-    return {qsizetype(m_document->files().size()), !m_filePath.isEmpty()};
+    return {qsizetype(m_document->files().size()), !filePath().isEmpty()};
 }
 
 void DocumentWindow::refreshActions()
@@ -350,22 +347,9 @@ void DocumentWindow::refreshActions()
     m_toolbar->validateItems(state);
 }
 
-QString DocumentWindow::displayName() const
-{
-    if (!m_filePath.isEmpty())
-        return QFileInfo(m_filePath).fileName();
-    return m_untitledName.isEmpty() ? localizedString(u"Untitled"_s) : m_untitledName;
-}
-
-void DocumentWindow::setUntitledName(const QString &name)
-{
-    m_untitledName = name;
-    updateWindowTitle();
-}
-
 void DocumentWindow::updateWindowTitle()
 {
-    m_window->setWindowFilePath(m_filePath);
+    m_window->setWindowFilePath(filePath());
     m_window->setWindowTitle(displayName() + u"[*]"_s);
     m_window->setWindowModified(m_document->isDocumentEdited());
     refreshActions();
@@ -374,6 +358,14 @@ void DocumentWindow::updateWindowTitle()
 void DocumentWindow::showLoadingFiles()
 {
     m_progress->setVisible(m_document->isLoadingFiles());
+}
+
+void DocumentWindow::showDocumentLanguages()
+{
+    if (m_document->locLangFrom())
+        m_languageFromPp.ppSelectItemWithTag(int(*m_document->locLangFrom()));
+    if (m_document->locLangTo())
+        m_languageToPp.ppSelectItemWithTag(int(*m_document->locLangTo()));
 }
 
 void DocumentWindow::show()
@@ -389,113 +381,11 @@ void DocumentWindow::focusTranslationEditor(bool selectAll)
         m_entryPanel->focusTranslationEditor(selectAll);
 }
 
-std::optional<ProjectFileGuard::SaveOutcome> DocumentWindow::writeTo(const QString &path)
-{
-    const Result<ProjectFileGuard::SaveOutcome> written = m_guard.saveDocument(*m_document, path, *this);
-    if (written)
-        return *written;
-    AlertRequest request(Question::ReportSaveFailed);
-    request.title = localizedString(u"The document could not be saved."_s);
-    request.message = written.failure().text;
-    request.defaultButton = localizedString(u"OK"_s);
-    request.sheet = true;
-    m_dialogs.runAlert(request);
-    return std::nullopt;
-}
-
-bool DocumentWindow::save()
-{
-    if (m_filePath.isEmpty())
-        return saveAs();
-    switch (writeTo(m_filePath).value_or(ProjectFileGuard::SaveOutcome::Cancelled)) {
-    case ProjectFileGuard::SaveOutcome::Saved:
-        return true;
-    case ProjectFileGuard::SaveOutcome::SaveAs:
-        return saveAs();
-    case ProjectFileGuard::SaveOutcome::Cancelled:
-        break;
-    }
-    return false;
-}
-
-bool DocumentWindow::saveAs()
-{
-    const QString folder = m_filePath.isEmpty() ? QDir::homePath() : QFileInfo(m_filePath).path();
-    SavePanelRequest panel(Question::ChooseSaveLocation);
-    panel.title = localizedString(u"Save As"_s);
-    panel.suggestedPath = QDir(folder).filePath(QFileInfo(displayName()).completeBaseName() + u'.'
-                                                + MyDocument::projectFileExtension());
-    panel.fileTypeName = localizedString(u"Quillmere Project"_s);
-    panel.extension = MyDocument::projectFileExtension();
-    const std::optional<QString> chosen = m_dialogs.runSavePanel(panel);
-    if (!chosen || chosen->isEmpty())
-        return false;
-    QString path = *chosen;
-    if (QFileInfo(path).suffix() != MyDocument::projectFileExtension())
-        path += u'.' + MyDocument::projectFileExtension();
-    const std::optional<ProjectFileGuard::SaveOutcome> outcome = writeTo(path);
-    // The chosen file is the open one, changed by another program, and the user wants yet another name.
-    if (outcome == ProjectFileGuard::SaveOutcome::SaveAs)
-        return saveAs();
-    if (outcome != ProjectFileGuard::SaveOutcome::Saved)
-        return false;
-    m_filePath = path;
-    updateWindowTitle();
-    emit savedAs(path);
-    return true;
-}
-
-void DocumentWindow::revertDocumentToSaved()
-{
-    if (m_filePath.isEmpty())
-        return;
-    AlertRequest request(Question::ConfirmRevert);
-    request.title = localizedString(u"Do you want to revert to the most recently saved version of the document?"_s);
-    request.message = localizedString(u"Your current changes will be lost."_s);
-    request.defaultButton = localizedString(u"Revert"_s);
-    request.alternateButton = localizedString(u"Cancel"_s);
-    request.sheet = true;
-    if (m_dialogs.runAlert(request) != AlertRequest::DefaultReturn)
-        return;
-    if (!m_document->readFromFile(m_filePath))
-        return;
-    m_guard.remember(m_filePath);
-    m_document->updateChangeCount(MyDocument::ChangeKind::Cleared);
-    if (m_document->locLangFrom())
-        m_languageFromPp.ppSelectItemWithTag(int(*m_document->locLangFrom()));
-    if (m_document->locLangTo())
-        m_languageToPp.ppSelectItemWithTag(int(*m_document->locLangTo()));
-    m_document->resetDictionaryPath();
-}
-
-bool DocumentWindow::shouldClose()
-{
-    if (!m_document->isDocumentEdited())
-        return true;
-    AlertRequest request(Question::ConfirmSaveChanges);
-    request.title = localizedString(u"Do you want to save the changes made to the document “%@”?"_s);
-    request.title.replace(u"%@"_s, displayName());
-    request.message = localizedString(u"Your changes will be lost if you don’t save them."_s);
-    request.defaultButton = localizedString(u"Save"_s);
-    request.alternateButton = localizedString(u"Cancel"_s);
-    request.otherButton = localizedString(u"Don’t Save"_s);
-    request.sheet = true;
-    switch (m_dialogs.runAlert(request)) {
-    case AlertRequest::DefaultReturn:
-        return save();
-    case AlertRequest::OtherReturn:
-        emit changesDiscarded(m_document.get());
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool DocumentWindow::close()
 {
     if (m_closing)
         return true;
-    if (!shouldClose())
+    if (!m_saveFlow.shouldClose())
         return false;
     m_closing = true;
     saveWindowFrame();

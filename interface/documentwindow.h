@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/filelistmodel.h"
-#include "document/projectfileguard.h"
+#include "document/saveflow.h"
 #include "document/userinterface.h"
 #include "document/windowactiontable.h"
 #include "interface/dictionarypanel.h"
@@ -36,9 +36,9 @@ class WindowActions;
 
 // The window controller of one project document: it owns the document, loads the window resource
 // "MainWindow", binds its views to the document's properties and its menus and toolbar to the
-// document's actions, and answers the document's questions with the dialogs it is given (the
-// translation editor's focus it handles itself). Saving, reverting and closing with the question
-// over unsaved changes are its own; the application's commands it hands to its owner.
+// document's actions and its save flow, and answers the document's questions with the dialogs it is
+// given (the translation editor's focus it handles itself). The application's commands it hands to
+// its owner.
 class DocumentWindow : public QObject, public UserInterface {
     Q_OBJECT
 public:
@@ -49,10 +49,10 @@ public:
     MyDocument &document() const { return *m_document; }
     WindowActions &actions() const { return *m_actions; }
     QMainWindow *window() const { return m_window; }
-    const QString &filePath() const { return m_filePath; }
-    // The title bar's name: the file's name, else the untitled name given by the owner.
-    QString displayName() const;
-    void setUntitledName(const QString &name);
+    SaveFlow &saveFlow() { return m_saveFlow; }
+    const QString &filePath() const { return m_saveFlow.filePath(); }
+    QString displayName() const { return m_saveFlow.displayName(); }
+    void setUntitledName(const QString &name) { m_saveFlow.setUntitledName(name); }
 
     QAction *action(const QString &objectName) const;
     DocumentToolbar &toolbar() const { return *m_toolbar; }
@@ -73,13 +73,10 @@ public:
     SpellCheckHighlighter *spellChecking() const { return m_spellChecking; }
 
     void show();
-    // False when the user cancels the save panel or the save fails.
-    bool save();
-    bool saveAs();
-    void revertDocumentToSaved();
-    // Asks about unsaved changes; true when the window may close (saved or discarded).
-    bool shouldClose();
-    // Closes the window after the question; false when the user keeps it open.
+    bool save() { return m_saveFlow.save(); }
+    bool saveAs() { return m_saveFlow.saveAs(); }
+    void revertDocumentToSaved() { m_saveFlow.revertDocumentToSaved(); }
+    // Closes the window after the question over unsaved changes; false when the user keeps it open.
     bool close();
     // Enables every menu item and toolbar item as the action table says for the window's state.
     void refreshActions();
@@ -121,17 +118,15 @@ private:
     void showSelectedFile();
     void updateWindowTitle();
     void showLoadingFiles();
+    void showDocumentLanguages();
     void saveWindowFrame();
-    // Through the guard; none when the write failed (the user was told).
-    std::optional<ProjectFileGuard::SaveOutcome> writeTo(const QString &path);
     void customizeToolbar();
     static QStringList droppedProjectFiles(const QMimeData *data);
 
     std::unique_ptr<MyDocument> m_document;
-    QString m_filePath;
-    QString m_untitledName;
     UserDefaults &m_defaults;
     UserInterface &m_dialogs;
+    SaveFlow m_saveFlow;
     LocFileArrayController m_filesController;
     std::unique_ptr<WindowActions> m_actions;
     FileListModel m_fileListModel;
@@ -151,7 +146,6 @@ private:
     std::unique_ptr<EntryPanel> m_entryPanel;
     std::unique_ptr<DocumentToolbar> m_toolbar;
     QTimer m_searchTimer;
-    ProjectFileGuard m_guard;
     bool m_closing = false;
 };
 
