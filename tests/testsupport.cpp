@@ -23,6 +23,12 @@ QByteArray testData(const QString &relative)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray bytesAt(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString binaryPath(const QString &name)
 {
     return QDir(QStringLiteral(QM_BINARY_DIR "/bin")).filePath(name);

@@ -19,6 +19,8 @@ QString corpusPath(const QString &relative);
 QString testDataPath(const QString &relative);
 // The bytes of a fixture of tests/data (empty when it is missing, which the test then shows).
 QByteArray testData(const QString &relative);
+// The bytes of any file (empty when nothing is readable there).
+QByteArray bytesAt(const QString &path);
 // The folder that holds the built programs (quillmere-cli and the stand-in interface tools).
 QString binaryPath(const QString &name);
 

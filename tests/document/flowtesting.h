@@ -37,6 +37,13 @@ inline QStringList fileNames(const qm::MyDocument &document)
     return names;
 }
 
+// The title of the project file at `path` as a document reads it back.
+inline QString titleInProject(qm::UserDefaults &defaults, const QString &path)
+{
+    qm::MyDocument document(defaults);
+    return document.readFromFile(path) ? document.title() : QStringLiteral("(unreadable)");
+}
+
 struct Fixture {
     Fixture()
         : defaults(dir.filePath(QStringLiteral("defaults.ini")))

@@ -9,11 +9,6 @@ using namespace flowtesting;
 
 namespace {
 
-QByteArray bytesAt(const QString &path)
-{
-    return readFile(path).toOptional().value_or(QByteArray());
-}
-
 // A document saved as Job.qmproj through the guard, then edited.
 struct GuardFixture : Fixture {
     GuardFixture()
@@ -59,7 +54,7 @@ private slots:
         QFETCH(bool, remove);
         GuardFixture f;
         QVERIFY(f.saved);
-        const QByteArray same = bytesAt(f.project);
+        const QByteArray same = qmtest::bytesAt(f.project);
         QVERIFY(remove ? QFile::remove(f.project) : writeFileAtomically(f.project, same).ok());
         QVERIFY(!f.guard.isChangedOnDisk());
         QCOMPARE(f.guard.saveDocument(*f.document, f.project, f.ui).toOptional(), ProjectFileGuard::SaveOutcome::Saved);
@@ -93,7 +88,7 @@ private slots:
         GuardFixture f;
         QVERIFY(f.saved);
         if (theirs.size() == 1)
-            theirs = QByteArray(bytesAt(f.project).size(), 'x');
+            theirs = QByteArray(qmtest::bytesAt(f.project).size(), 'x');
         QVERIFY(writeFileAtomically(f.project, theirs));
         QVERIFY(f.guard.isChangedOnDisk());
         const QByteArray before = f.document->dataRepresentationOfType(MyDocument::projectFileExtension());
@@ -112,12 +107,12 @@ private slots:
         QCOMPARE(alerts.at(0).alternateButton, u"Cancel"_s);
         QCOMPARE(alerts.at(0).otherButton, u"Overwrite"_s);
         if (written) {
-            QCOMPARE(bytesAt(f.project), before);
+            QCOMPARE(qmtest::bytesAt(f.project), before);
             QVERIFY(!f.document->isDocumentEdited());
             QVERIFY(!f.guard.isChangedOnDisk());
         } else {
             // Both sides untouched: their file, and the document with its edit.
-            QCOMPARE(bytesAt(f.project), theirs);
+            QCOMPARE(qmtest::bytesAt(f.project), theirs);
             QVERIFY(f.document->isDocumentEdited());
             QCOMPARE(f.document->title(), u"Edited"_s);
             QCOMPARE(f.document->dataRepresentationOfType(MyDocument::projectFileExtension()), before);
@@ -131,7 +126,7 @@ private slots:
         QVERIFY(writeFileAtomically(f.project, "theirs"));
         QCOMPARE(f.guard.saveDocument(*f.document, f.project, f.ui).toOptional(),
                  ProjectFileGuard::SaveOutcome::Cancelled);
-        QCOMPARE(bytesAt(f.project), QByteArray("theirs"));
+        QCOMPARE(qmtest::bytesAt(f.project), QByteArray("theirs"));
     }
 
     void savingUnderAnotherNameAsksNothing()
@@ -141,7 +136,7 @@ private slots:
         const QString other = f.path(u"Other.qmproj"_s);
         QCOMPARE(f.guard.saveDocument(*f.document, other, f.ui).toOptional(), ProjectFileGuard::SaveOutcome::Saved);
         QVERIFY(f.ui.alerts().isEmpty());
-        QCOMPARE(bytesAt(f.project), QByteArray("theirs"));
+        QCOMPARE(qmtest::bytesAt(f.project), QByteArray("theirs"));
         QCOMPARE(f.guard.path(), other);
         QVERIFY(!f.guard.isChangedOnDisk());
     }

@@ -10,17 +10,6 @@ using namespace flowtesting;
 
 namespace {
 
-QByteArray bytesAt(const QString &path)
-{
-    return readFile(path).toOptional().value_or(QByteArray());
-}
-
-QString titleInProject(UserDefaults &defaults, const QString &path)
-{
-    MyDocument read(defaults);
-    return read.readFromFile(path) ? read.title() : u"(unreadable)"_s;
-}
-
 // A document titled "Mine" with unsaved changes; `saveFirst` saves it as Job.qmproj before the change.
 struct SaveFixture : Fixture {
     explicit SaveFixture(bool saveFirst = false)
@@ -167,7 +156,7 @@ private slots:
         QVERIFY(alerts[0].alternateButton.isEmpty());
         QVERIFY(f.flow->filePath().isEmpty());
         QVERIFY(f.document->isDocumentEdited());
-        QCOMPARE(bytesAt(f.path(u"Blocked"_s)), QByteArray("not a folder"));
+        QCOMPARE(qmtest::bytesAt(f.path(u"Blocked"_s)), QByteArray("not a folder"));
     }
 
     void revertAsksThenReadsTheSavedVersion_data()

@@ -17,12 +17,6 @@ QByteArray projectWithTitle(UserDefaults &defaults, const QString &title)
     return document.dataRepresentationOfType(MyDocument::projectFileExtension());
 }
 
-QByteArray bytesAt(const QString &path)
-{
-    Result<QByteArray> bytes = readFile(path);
-    return bytes ? *bytes : QByteArray();
-}
-
 } // namespace
 
 // A window saving over a project file that another program changed since it was opened or saved.
@@ -84,7 +78,7 @@ private slots:
         QVERIFY(window);
         m_desktop->dialogs.answer(Question::ConfirmOverwriteChangedProject, AlertRequest::AlternateReturn);
         QVERIFY(!window->save());
-        QCOMPARE(bytesAt(m_project), m_otherBytes);
+        QCOMPARE(qmtest::bytesAt(m_project), m_otherBytes);
         QCOMPARE(window->document().title(), u"Mine"_s);
         QVERIFY(window->document().isDocumentEdited());
         QCOMPARE(window->filePath(), m_project);
@@ -98,7 +92,7 @@ private slots:
         m_desktop->dialogs.answer(Question::ConfirmOverwriteChangedProject, AlertRequest::OtherReturn);
         QVERIFY(window->save());
         QVERIFY(!window->document().isDocumentEdited());
-        QCOMPARE(bytesAt(m_project), window->document().dataRepresentationOfType(MyDocument::projectFileExtension()));
+        QCOMPARE(qmtest::bytesAt(m_project), window->document().dataRepresentationOfType(MyDocument::projectFileExtension()));
         // What it wrote is what it remembers.
         window->document().updateChangeCount(MyDocument::ChangeKind::Done);
         m_desktop->dialogs.clearRequests();
@@ -116,7 +110,7 @@ private slots:
         QVERIFY(window->save());
         QCOMPARE(m_desktop->dialogs.savePanels().size(), 1);
         QCOMPARE(window->filePath(), mine);
-        QCOMPARE(bytesAt(m_project), m_otherBytes);
+        QCOMPARE(qmtest::bytesAt(m_project), m_otherBytes);
         MyDocument saved(m_desktop->defaults);
         QVERIFY(saved.readFromFile(mine).ok());
         QCOMPARE(saved.title(), u"Mine"_s);
@@ -131,7 +125,7 @@ private slots:
         m_desktop->dialogs.answer(Question::ConfirmOverwriteChangedProject, AlertRequest::AlternateReturn);
         QVERIFY(!window->saveAs());
         QCOMPARE(m_desktop->dialogs.alerts().size(), 1);
-        QCOMPARE(bytesAt(m_project), m_otherBytes);
+        QCOMPARE(qmtest::bytesAt(m_project), m_otherBytes);
         QVERIFY(window->document().isDocumentEdited());
     }
 

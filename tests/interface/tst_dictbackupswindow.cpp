@@ -26,12 +26,6 @@ using namespace qm;
 
 namespace {
 
-QByteArray bytesAt(const QString &path)
-{
-    Result<QByteArray> bytes = readFile(path);
-    return bytes ? *bytes : QByteArray();
-}
-
 const QByteArray kOnePair = "\"Open\" = \"Ouvrir\";\n";
 const QByteArray kTwoPairs = "\"Open\" = \"Ouvrir\";\n\"Save\" = \"Enregistrer\";\n";
 const QByteArray kThreePairs = "\"Open\" = \"Ouvrir\";\n\"Save\" = \"Enregistrer\";\n\"Close\" = \"Fermer\";\n";
@@ -139,7 +133,7 @@ private slots:
         QSignalSpy restored(backups, &DictBackupsWindow::restored);
         backups->restoreButton()->click();
         QCOMPARE(restored.size(), 1);
-        QCOMPARE(bytesAt(m_path), kOnePair);
+        QCOMPARE(qmtest::bytesAt(m_path), kOnePair);
         QCOMPARE(m_browser->entries().size(), 1);
         QCOMPARE(m_window->table()->model()->rowCount(), 1);
         // The replaced file is now the newest copy: restoring it undoes the restore.
@@ -148,7 +142,7 @@ private slots:
         QVERIFY(!backups->statusField()->text().isEmpty());
         backups->list()->setCurrentItem(backups->list()->topLevelItem(0));
         QVERIFY(backups->restoreSelected());
-        QCOMPARE(bytesAt(m_path), kThreePairs);
+        QCOMPARE(qmtest::bytesAt(m_path), kThreePairs);
         QCOMPARE(m_browser->entries().size(), 3);
     }
 
@@ -167,7 +161,7 @@ private slots:
         backups->list()->setCurrentItem(backups->list()->topLevelItem(0));
         // Saving the edits first makes a copy of its own: the chosen one is still the one put back.
         QVERIFY(backups->restoreSelected());
-        QCOMPARE(bytesAt(m_path), kOnePair);
+        QCOMPARE(qmtest::bytesAt(m_path), kOnePair);
         QVERIFY(!m_browser->isEdited());
         QCOMPARE(backups->list()->topLevelItemCount(), 3);
         QCOMPARE(backups->list()->topLevelItem(0)->text(1), u"3"_s);

@@ -3,6 +3,7 @@
 #include "document/recoverystore.h"
 #include "interface/recoveryoffer.h"
 #include "platform/files.h"
+#include "tests/document/flowtesting.h"
 #include "tests/interface/desktoptesting.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 using namespace Qt::StringLiterals;
 using namespace qm;
 using desktoptest::Desktop;
+using flowtesting::titleInProject;
 
 namespace {
 
@@ -20,12 +22,6 @@ QByteArray projectWithTitle(UserDefaults &defaults, const QString &title)
     MyDocument document(defaults);
     document.setTitle(title);
     return document.dataRepresentationOfType(MyDocument::projectFileExtension());
-}
-
-QString titleInProject(UserDefaults &defaults, const QString &path)
-{
-    MyDocument document(defaults);
-    return document.readFromFile(path) ? document.title() : u"(unreadable)"_s;
 }
 
 // An edit of the user's in the window: the title field's text, and the document marked edited.
