@@ -3,6 +3,7 @@
 #include "document/mydocument.h"
 #include "document/pathnames.h"
 #include "document/userinterface.h"
+#include "engine/fileformat.h"
 #include "engine/locfile.h"
 #include "engine/localizedstrings.h"
 #include "platform/files.h"
@@ -14,12 +15,6 @@ using namespace Qt::StringLiterals;
 namespace qm {
 
 namespace {
-
-const QStringList &sourceExtensions()
-{
-    static const QStringList extensions = {u"nib"_s, u"xib"_s, u"strings"_s, u"plist"_s};
-    return extensions;
-}
 
 // The text of a string table picked by the user; none when it is empty or not UTF-8.
 Word stringTableText(const QString &path)
@@ -38,7 +33,7 @@ Word stringTableText(const QString &path)
 
 QStringList acceptableFileTypes(const QStringList &bundleFileTypes)
 {
-    return sourceExtensions() + bundleFileTypes;
+    return acceptedExtensions() + bundleFileTypes;
 }
 
 FileAdder::FileAdder(MyDocument &document, UserInterface &userInterface, QStringList bundleFileTypes)
@@ -85,7 +80,7 @@ QList<std::pair<QString, Word>> FileAdder::bundleSources(const QString &bundle, 
         return {};
     QList<std::pair<QString, Word>> sources;
     for (const QString &name : *names) {
-        if (name.contains(u"~.nib") || !isPlainFileName(name) || !sourceExtensions().contains(pathExtension(name)))
+        if (!isPlainFileName(name) || !isSourceFileName(name))
             continue;
         const Word previous = targetFolder ? Word(appendingPathComponent(*targetFolder, name)) : std::nullopt;
         sources.append({appendingPathComponent(*baseFolder, name), previous});

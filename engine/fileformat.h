@@ -63,5 +63,8 @@ const FileFormat *formatForPath(const QString &path, const FormatEnvironment &en
 const FileFormat *formatForExtension(QStringView extension, const FormatEnvironment &environment);
 // Every extension some format reads, for open dialogs and drops.
 QStringList acceptedExtensions();
+// Whether a file of a language folder is a source: some format reads its extension, and it is no
+// interface backup ("MainMenu~.nib", which the interface tools leave beside the file).
+bool isSourceFileName(QStringView name);
 
 } // namespace qm

@@ -54,4 +54,10 @@ QStringList acceptedExtensions()
     return extensions;
 }
 
+bool isSourceFileName(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 && !name.contains(u"~.nib") && acceptedExtensions().contains(name.sliced(dot + 1));
+}
+
 } // namespace qm

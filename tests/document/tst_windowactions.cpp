@@ -272,7 +272,7 @@ private slots:
         QVERIFY(panel.sheet);
         QVERIFY(panel.allowsMultipleSelection);
         QVERIFY(!panel.canChooseDirectories);
-        QCOMPARE(panel.allowedExtensions, (QStringList{u"nib"_s, u"xib"_s, u"strings"_s, u"plist"_s, u"app"_s}));
+        QCOMPARE(panel.allowedExtensions, (QStringList{u"strings"_s, u"nib"_s, u"xib"_s, u"plist"_s, u"app"_s}));
         // Cancelling adds nothing and asks nothing more.
         f.ui.clearRequests();
         f.actions.addNewFile();
