@@ -55,7 +55,7 @@ void QMController::setFormatEnvironment(const FormatEnvironment &environment)
 {
     m_environment = environment;
     for (DictWindowController *browser : std::as_const(m_dictBrowsers))
-        browser->setFormatEnvironment(environment);
+        browser->importer().setFormatEnvironment(environment);
 }
 
 QString QMController::dictionaryPathrForBase(const QString &base, const QString &target)
@@ -69,7 +69,7 @@ DictWindowController *QMController::showDictBrowserForBase(const QString &base, 
     DictWindowController *&browser = m_dictBrowsers[path];
     if (!browser) {
         browser = new DictWindowController(path, languageDictionary(), this);
-        browser->setFormatEnvironment(m_environment);
+        browser->importer().setFormatEnvironment(m_environment);
         // The window loads at its first showing; the browser follows the notifications from then on.
         browser->registerMyNotifications();
     }

@@ -2,19 +2,14 @@
 
 #include "dictionary/dictionarybackups.h"
 #include "dictionary/dictnotifications.h"
-#include "dictionary/glossary.h"
-#include "engine/locfile.h"
 #include "engine/textoperations.h"
 #include "platform/files.h"
 #include "formats/propertylist.h"
 #include "formats/stringsfilewriter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringDecoder>
-#include <QUndoCommand>
 
 #include <algorithm>
 
@@ -23,28 +18,6 @@ using namespace Qt::StringLiterals;
 namespace qm {
 
 namespace {
-
-// Undo of an import: the list as it was before it. The import itself is done when this is pushed,
-// and an undone import offers no redo.
-class RestoreEntriesCommand : public QUndoCommand {
-public:
-    RestoreEntriesCommand(DictWindowController *browser, DictEntryList entries)
-        : m_browser(browser)
-        , m_entries(std::move(entries))
-    {
-    }
-    void redo() override {}
-    void undo() override
-    {
-        m_browser->setEntriesArray(m_entries);
-        m_browser->setEdited(true);
-        setObsolete(true);
-    }
-
-private:
-    DictWindowController *m_browser;
-    DictEntryList m_entries;
-};
 
 // Why a map read from a dictionary file cannot be taken as the browser's list without loss.
 QString notAMapOfTexts(const PlistValue &root)
@@ -64,6 +37,7 @@ DictWindowController::DictWindowController(const QString &path, const std::optio
                                            QObject *parent)
     : QObject(parent)
     , m_path(path)
+    , m_importer(*this)
 {
     loadFile();
     readShortNames(languageTable);
@@ -315,106 +289,6 @@ Word DictWindowController::originalLanguage() const
 Word DictWindowController::localizeLanguage() const
 {
     return substringFrom(name(), u"-");
-}
-
-void DictWindowController::importFiles(const QStringList &paths, const QStringList &bundleFileTypes)
-{
-    for (const QString &path : paths) {
-        const QString extension = QFileInfo(path).suffix();
-        if (extension == u"strings")
-            addDictionaryFromFile(path);
-        else if (bundleFileTypes.contains(extension))
-            importDictionaryFromApp(path);
-        else if (extension == u"ad")
-            importDictionaryFromAdFile(path);
-    }
-    setEdited(true);
-    (void)saveDictionary();
-}
-
-void DictWindowController::registerUndoOfImport()
-{
-    m_undoManager.push(new RestoreEntriesCommand(this, m_entries));
-}
-
-void DictWindowController::importDictionaryFromApp(const QString &bundlePath)
-{
-    registerUndoOfImport();
-    const QString fileName = QFileInfo(m_path).fileName();
-    const Word baseKey = substringTo(fileName, u"-");
-    const Word targetKey = substringFromTo(fileName, u"-", u".strings");
-    if (!baseKey || !targetKey)
-        return;
-    const QString resources = bundlePath + u"/Contents/Resources/"_s;
-    const QString baseFolder = resources + *baseKey + u".lproj"_s;
-    const QString targetFolder = resources + *targetKey + u".lproj"_s;
-    const QStringList names =
-        QDir(baseFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    // The pairs of the files read at once, merged together at the end: one pass over the list.
-    std::vector<PlistDictionary> read;
-    for (const QString &name : names) {
-        const QString extension = QFileInfo(name).suffix();
-        const bool interfaceFile = extension == u"xib" || (extension == u"nib" && !name.contains(u"~.nib"));
-        if (!interfaceFile && extension != u"strings" && extension != u"plist")
-            continue;
-        std::unique_ptr<LocFile> file = LocFile::initWithPath(baseFolder + u'/' + name, m_path,
-                                                              targetFolder + u'/' + name, m_environment);
-        if (!file)
-            continue;
-        if (file->isReading()) {
-            // nibtool's read ends on the event loop; its pairs come with its notification.
-            LocFile *reading = file.get();
-            NotificationCenter::Observation observation = NotificationCenter::defaultCenter().addObserver(
-                LocFile::finishReadingFileNotification(), reading,
-                [this](const Notification &n) { importDictionaryFromLocFile(n); });
-            m_pendingFiles.push_back({std::move(file), std::move(observation)});
-            continue;
-        }
-        read.push_back(file->dictionaryWithEntries());
-    }
-    std::vector<const PlistDictionary *> maps;
-    for (const PlistDictionary &pairs : read)
-        maps.push_back(&pairs);
-    addDictionaries(maps);
-}
-
-void DictWindowController::importDictionaryFromLocFile(const Notification &notification)
-{
-    const auto pending = std::find_if(m_pendingFiles.begin(), m_pendingFiles.end(), [&](const PendingRead &read) {
-        return static_cast<const Object *>(read.file.get()) == notification.object;
-    });
-    if (pending == m_pendingFiles.end())
-        return;
-    LocFile *file = pending->file.release();
-    m_pendingFiles.erase(pending);
-    addDictionary(file->dictionaryWithEntries());
-    // The file is still posting this notification: it goes once the delivery is over.
-    file->deleteLater();
-}
-
-void DictWindowController::importDictionaryFromAdFile(const QString &path)
-{
-    registerUndoOfImport();
-    const Result<QByteArray> bytes = readFile(path);
-    if (!bytes)
-        return;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(*bytes);
-    if (decoder.hasError())
-        return;
-    DictEntryList added;
-    for (GlossarySet set : readGlossarySets(text)) {
-        if (wordsEqual(set.baseLanguage, m_localizeLanguageShort)
-            && wordsEqual(set.translationLanguage, m_originalLanguageShort)) {
-            std::swap(set.base, set.translation);
-            std::swap(set.baseLanguage, set.translationLanguage);
-        }
-        if (wordsEqual(set.baseLanguage, m_originalLanguageShort)
-            && wordsEqual(set.translationLanguage, m_localizeLanguageShort) && set.base && set.translation)
-            added.append(std::make_shared<DictEntry>(set.base, set.translation));
-    }
-    if (!added.isEmpty())
-        appendEntries(added);
 }
 
 void DictWindowController::appendEntries(const DictEntryList &entries)

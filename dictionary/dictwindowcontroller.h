@@ -2,7 +2,7 @@
 
 #include "dictionary/dictentry.h"
 #include "dictionary/dictfilter.h"
-#include "engine/fileformat.h"
+#include "dictionary/dictimporter.h"
 #include "platform/notificationcenter.h"
 #include "platform/object.h"
 #include "formats/plistvalue.h"
@@ -19,11 +19,9 @@
 
 namespace qm {
 
-class LocFile;
-
 // The dictionary browser of one dictionary file, without its window: it owns the file's pairs, its
-// undo stack and the filter the window's table shows, writes the file when edited, and follows the
-// exports of every document. A file that exists but does not parse is never overwritten: the
+// undo stack, the filter the window's table shows and the imports, writes the file when edited, and
+// follows the exports of every document. A file that exists but does not parse is never overwritten: the
 // browser then opens empty and read-only until the user sets the file aside.
 class DictWindowController : public QObject, public Object {
     Q_OBJECT
@@ -61,6 +59,10 @@ public:
     bool addDictionaryFromFile(const QString &path);
     // Appends the pairs of the map that are not listed with the same key and value (sameEntry()'s rule).
     void addDictionary(const PlistDictionary &pairs);
+    // The same for several maps at once, in one pass over the list.
+    void addDictionaries(const std::vector<const PlistDictionary *> &maps);
+    // Appends the pairs as they are, listed or not.
+    void appendEntries(const DictEntryList &entries);
     // Writes the list to the file if edited; a failed write is not reported (the result says it).
     Status saveDictionary();
     // Puts backup `number` of the file (1 = the newest, see DictionaryBackups) back and shows it, unsaved
@@ -77,14 +79,7 @@ public:
     DictEntryPointer addEntry();
     void removeEntries(const QList<DictEntryPointer> &entries);
 
-    // The imports. `importFiles` is the end of the open panel: each path by its extension, then the
-    // file is written. Interface files read by nibtool add their pairs when their read ends.
-    void setFormatEnvironment(const FormatEnvironment &environment) { m_environment = environment; }
-    void importFiles(const QStringList &paths, const QStringList &bundleFileTypes);
-    void importDictionaryFromApp(const QString &bundlePath);
-    void importDictionaryFromAdFile(const QString &path);
-    // How many interface files of an application import are still being read.
-    int pendingImportCount() const { return int(m_pendingFiles.size()); }
+    DictImporter &importer() { return m_importer; }
 
     QVariant valueForKey(QStringView key) const override;
 
@@ -98,10 +93,6 @@ private:
     void readShortNames(const std::optional<PlistDictionary> &languageTable);
     void entriesDidChange();
     void edit(const Notification &notification);
-    void registerUndoOfImport();
-    void importDictionaryFromLocFile(const Notification &notification);
-    void appendEntries(const DictEntryList &entries);
-    void addDictionaries(const std::vector<const PlistDictionary *> &maps);
 
     QString m_path;
     Word m_originalLanguageShort;
@@ -114,12 +105,7 @@ private:
     QString m_searchText;
     DictFilter m_filter;
     std::vector<int> m_arrangedRows;
-    FormatEnvironment m_environment;
-    struct PendingRead {
-        std::unique_ptr<LocFile> file;
-        NotificationCenter::Observation observation;
-    };
-    std::vector<PendingRead> m_pendingFiles;
+    DictImporter m_importer;
     std::vector<NotificationCenter::Observation> m_observations;
 };
 

@@ -294,17 +294,20 @@ void DictBrowserWindow::removeSelectedEntries()
 
 void DictBrowserWindow::importStringsFile()
 {
-    openFileForType(Question::ChooseStringsFilesToImport, localizedString(u"Import Strings File"_s), {u"strings"_s});
+    openFileForType(Question::ChooseStringsFilesToImport, localizedString(u"Import Strings File"_s),
+                    DictImporter::extensions(DictImporter::Source::StringTables, m_bundleFileTypes));
 }
 
 void DictBrowserWindow::importApplication()
 {
-    openFileForType(Question::ChooseApplicationsToImport, localizedString(u"Import Application"_s), m_bundleFileTypes);
+    openFileForType(Question::ChooseApplicationsToImport, localizedString(u"Import Application"_s),
+                    DictImporter::extensions(DictImporter::Source::Applications, m_bundleFileTypes));
 }
 
 void DictBrowserWindow::importAdFile()
 {
-    openFileForType(Question::ChooseGlossariesToImport, localizedString(u"Import Glossary"_s), {u"ad"_s});
+    openFileForType(Question::ChooseGlossariesToImport, localizedString(u"Import Glossary"_s),
+                    DictImporter::extensions(DictImporter::Source::Glossaries, m_bundleFileTypes));
 }
 
 void DictBrowserWindow::openFileForType(Question question, const QString &title, const QStringList &extensions)
@@ -321,7 +324,7 @@ void DictBrowserWindow::openFileForType(Question question, const QString &title,
     const std::optional<QStringList> chosen = userInterface().runOpenPanel(request);
     if (!chosen)
         return;
-    m_browser->importFiles(*chosen, m_bundleFileTypes);
+    m_browser->importer().importFiles(*chosen, m_bundleFileTypes);
 }
 
 void DictBrowserWindow::keepCopyAndStartAnew()

@@ -92,12 +92,12 @@ int import(const QString &path, const QStringList &files, CommandContext &contex
         if (!QFileInfo::exists(file))
             context.err << "quillmere-cli dict: " << file << ": no such file\n";
     }
-    browser.setFormatEnvironment(formatEnvironmentFromDefaults());
+    browser.importer().setFormatEnvironment(formatEnvironmentFromDefaults());
     browser.registerMyNotifications();
     const qsizetype before = browser.entries().size();
-    browser.importFiles(files, controller.bundleFileTypes());
+    browser.importer().importFiles(files, controller.bundleFileTypes());
     // Interface files read by nibtool bring their pairs on the event loop.
-    while (browser.pendingImportCount() > 0)
+    while (browser.importer().pendingImportCount() > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qm::Status saved = browser.isEdited() ? browser.saveDictionary() : qm::success();
     if (!saved) {

@@ -104,11 +104,11 @@ void ApplicationImportTest::bothRoads()
     QVERIFY(dicttest::write(file, "\"Close\" = \"Fermer\";\n"));
     DictWindowController browser(file, dicttest::languageTable());
     browser.registerMyNotifications();
-    browser.setFormatEnvironment(environment(systemVersion));
-    browser.importFiles({app}, {u"app"_s});
-    QCOMPARE(browser.pendingImportCount(), systemVersion == tiger ? 1 : 0);
+    browser.importer().setFormatEnvironment(environment(systemVersion));
+    browser.importer().importFiles({app}, {u"app"_s});
+    QCOMPARE(browser.importer().pendingImportCount(), systemVersion == tiger ? 1 : 0);
     QVERIFY(!browser.isEdited()); // written at the end of the import
-    QTRY_COMPARE(browser.pendingImportCount(), 0);
+    QTRY_COMPARE(browser.importer().pendingImportCount(), 0);
     QCOMPARE(browser.isEdited(), systemVersion == tiger);
 
     const QStringList pairs = keysAndValues(browser);
@@ -142,9 +142,9 @@ void ApplicationImportTest::undoRestoresTheListBeforeTheImport()
     QVERIFY(dicttest::write(file, "\"Copy\" = \"Copier\";\n"));
     DictWindowController browser(file, dicttest::languageTable());
     browser.registerMyNotifications();
-    browser.setFormatEnvironment(environment(leopard));
+    browser.importer().setFormatEnvironment(environment(leopard));
     const qm::DictEntryList before = browser.entries();
-    browser.importFiles({app}, {u"app"_s});
+    browser.importer().importFiles({app}, {u"app"_s});
     QVERIFY(browser.entries().size() > before.size());
     QVERIFY(!browser.isEdited());
     browser.undoManager()->undo();
@@ -160,8 +160,8 @@ void ApplicationImportTest::bundleWithoutTheBaseFolder()
     QVERIFY(QDir().mkpath(app + u"/Contents/Resources/French.lproj"_s));
     DictWindowController browser(m_dir->filePath(u"English-French.strings"_s), dicttest::languageTable());
     browser.registerMyNotifications();
-    browser.setFormatEnvironment(environment(leopard));
-    browser.importFiles({app}, {u"app"_s});
+    browser.importer().setFormatEnvironment(environment(leopard));
+    browser.importer().importFiles({app}, {u"app"_s});
     QVERIFY(browser.entries().isEmpty());
     QCOMPARE(browser.undoManager()->count(), 1);
     QVERIFY(QFileInfo::exists(m_dir->filePath(u"English-French.strings"_s)));
@@ -173,8 +173,8 @@ void ApplicationImportTest::dictionaryNameWithoutDash()
     QVERIFY(!app.isEmpty());
     DictWindowController browser(m_dir->filePath(u"EnglishFrench.strings"_s), dicttest::languageTable());
     browser.registerMyNotifications();
-    browser.setFormatEnvironment(environment(leopard));
-    browser.importDictionaryFromApp(app);
+    browser.importer().setFormatEnvironment(environment(leopard));
+    browser.importer().importDictionaryFromApp(app);
     QVERIFY(browser.entries().isEmpty());
     QCOMPARE(browser.undoManager()->count(), 1);
 }

@@ -126,7 +126,7 @@ void DictImportTest::glossaryImport()
                                           {"en", "Empty", "fr", ""}})));
     DictWindowController browser(path(dictionary), dicttest::languageTable());
     browser.registerMyNotifications();
-    browser.importFiles({ad}, {});
+    browser.importer().importFiles({ad}, {});
     QTEST(keysAndValues(browser), "pairs");
     QVERIFY(!browser.isEdited());
     QVERIFY(QFileInfo::exists(path(dictionary))); // written after every import, even an empty one
@@ -138,7 +138,7 @@ void DictImportTest::glossaryTwiceListsTwice()
     QVERIFY(dicttest::write(ad, glossary({{"en", "Open", "fr", "Ouvrir"}})));
     DictWindowController browser(path(u"English-French.strings"_s), dicttest::languageTable());
     browser.registerMyNotifications();
-    browser.importFiles({ad, ad}, {});
+    browser.importer().importFiles({ad, ad}, {});
     QCOMPARE(keysAndValues(browser), (QStringList{u"Open=Ouvrir"_s, u"Open=Ouvrir"_s}));
     QCOMPARE(dicttest::read(path(u"English-French.strings"_s)),
              QByteArray("\"Open\" = \"Ouvrir\";\n\"Open\" = \"Ouvrir\";\n"));
@@ -152,7 +152,7 @@ void DictImportTest::glossaryNotUtf8AddsNothingButWrites()
     QVERIFY(dicttest::write(file, "\"Open\" = \"Ouvrir\";\n"));
     DictWindowController browser(file, dicttest::languageTable());
     browser.registerMyNotifications();
-    browser.importFiles({ad, path(u"Missing.ad"_s)}, {});
+    browser.importer().importFiles({ad, path(u"Missing.ad"_s)}, {});
     QCOMPARE(keysAndValues(browser), QStringList{u"Open=Ouvrir"_s});
     QCOMPARE(browser.undoManager()->count(), 2);
     QCOMPARE(dicttest::read(file), QByteArray("\"Open\" = \"Ouvrir\";\n"));
@@ -167,7 +167,7 @@ void DictImportTest::undoOfAnImport()
     DictWindowController browser(file, dicttest::languageTable());
     browser.registerMyNotifications();
     const qm::DictEntryList before = browser.entries();
-    browser.importFiles({ad}, {});
+    browser.importer().importFiles({ad}, {});
     QCOMPARE(browser.entries().size(), 3);
     QVERIFY(!browser.isEdited());
     QVERIFY(browser.undoManager()->canUndo());
@@ -187,7 +187,7 @@ void DictImportTest::stringsImportSkipsListedPairs()
     QVERIFY(dicttest::write(strings, "/* menu */\n\"Open\" = \"Ouvrir\";\n\"Save\" = \"Enregistrer\";\n"));
     DictWindowController browser(file, dicttest::languageTable());
     browser.registerMyNotifications();
-    browser.importFiles({strings}, {u"app"_s});
+    browser.importer().importFiles({strings}, {u"app"_s});
     QCOMPARE(keysAndValues(browser), (QStringList{u"Open=Ouvrir"_s, u"Save=Enregistrer"_s}));
     QCOMPARE(dicttest::read(file), QByteArray("\"Open\" = \"Ouvrir\";\n\"Save\" = \"Enregistrer\";\n"));
     QVERIFY(!browser.undoManager()->canUndo()); // string tables register no undo
@@ -201,7 +201,7 @@ void DictImportTest::twoStringsFilesInPanelOrder()
     QVERIFY(dicttest::write(second, "\"Close\" = \"Fermer\";\n\"Open\" = \"Ouvrir\";\n"));
     DictWindowController browser(path(u"English-French.strings"_s), dicttest::languageTable());
     browser.registerMyNotifications();
-    browser.importFiles({first, second}, {});
+    browser.importer().importFiles({first, second}, {});
     QCOMPARE(keysAndValues(browser), (QStringList{u"Open=Ouvrir"_s, u"Close=Fermer"_s}));
 }
 
@@ -214,7 +214,7 @@ void DictImportTest::stringsImportOfARealTable()
     {
         DictWindowController browser(file, dicttest::languageTable());
         browser.registerMyNotifications();
-        browser.importFiles({corpus}, {});
+        browser.importer().importFiles({corpus}, {});
         QCOMPARE(browser.entries().size(), pairs->size());
     }
     // What the browser wrote reads back as the same map.
@@ -227,7 +227,7 @@ void DictImportTest::otherExtensionsAreSkipped()
     QVERIFY(dicttest::write(text, "\"Open\" = \"Ouvrir\";\n"));
     DictWindowController browser(path(u"English-French.strings"_s), dicttest::languageTable());
     browser.registerMyNotifications();
-    browser.importFiles({text, path(u"Upper.STRINGS"_s)}, {u"app"_s});
+    browser.importer().importFiles({text, path(u"Upper.STRINGS"_s)}, {u"app"_s});
     QVERIFY(browser.entries().isEmpty());
 }
 

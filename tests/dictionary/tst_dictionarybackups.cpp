@@ -224,7 +224,7 @@ private slots:
         QVERIFY(dicttest::write(source, bytes));
         DictWindowController browser(m_path, dicttest::languageTable());
         browser.registerMyNotifications();
-        browser.importFiles({source}, {u"app"_s});
+        browser.importer().importFiles({source}, {u"app"_s});
         QCOMPARE(backupBytes(m_path), QList<QByteArray>{version(1)});
         QVERIFY(dicttest::read(m_path).contains("Enregistrer"));
     }
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(dicttest::write(app + u"French.lproj/Menu.strings"_s, "\"q\" = \"Quitter\";\n"));
         DictWindowController browser(m_path, dicttest::languageTable());
         browser.registerMyNotifications();
-        browser.importFiles({m_dir->filePath(u"Sample.app"_s)}, {u"app"_s});
+        browser.importer().importFiles({m_dir->filePath(u"Sample.app"_s)}, {u"app"_s});
         QCOMPARE(backupBytes(m_path), QList<QByteArray>{version(1)});
         QVERIFY(dicttest::read(m_path).contains("Quitter"));
     }

@@ -315,7 +315,7 @@ void DictWindowControllerTest::unparsableFileIsNeverOverwritten()
         QVERIFY(!browser.readOnlyReason().isEmpty());
         QVERIFY(browser.entries().isEmpty());
 
-        browser.importFiles({strings}, {});
+        browser.importer().importFiles({strings}, {});
         QCOMPARE(browser.entries().size(), 1);
         const qm::Status saved = browser.saveDictionary();
         QVERIFY(!saved.ok());

@@ -260,7 +260,7 @@ void DictionaryTextsTest::browserRoad(flowtesting::Fixture &fixture, const QStri
 {
     const QString dictionary = *fixture.document->dictionaryPath();
     qm::DictWindowController browser(dictionary, dicttest::languageTable());
-    browser.setFormatEnvironment(fixture.document->formatEnvironment());
+    browser.importer().setFormatEnvironment(fixture.document->formatEnvironment());
     browser.registerMyNotifications();
     if (road == u"browser") {
         const qm::DictEntryPointer pair = browser.addEntry();
@@ -271,7 +271,7 @@ void DictionaryTextsTest::browserRoad(flowtesting::Fixture &fixture, const QStri
         const QString table = flowtesting::makeFile(fixture.path(u"Import.strings"_s),
                                                     stringsLine(writtenBase, writtenTranslation));
         QVERIFY(!table.isEmpty());
-        browser.importFiles({table}, {u"app"_s});
+        browser.importer().importFiles({table}, {u"app"_s});
     } else if (road == u"application import") {
         // A string table and an interface file in each language folder, giving the same pair.
         const QString resources = fixture.path(u"Sample.app/Contents/Resources/"_s);
@@ -283,8 +283,8 @@ void DictionaryTextsTest::browserRoad(flowtesting::Fixture &fixture, const QStri
                      .isEmpty());
         QVERIFY(!flowtesting::makeFile(resources + u"English.lproj/MainMenu.xib"_s, xib(base)).isEmpty());
         QVERIFY(!flowtesting::makeFile(resources + u"Japanese.lproj/MainMenu.xib"_s, xib(translation)).isEmpty());
-        browser.importFiles({fixture.path(u"Sample.app"_s)}, {u"app"_s});
-        QCOMPARE(browser.pendingImportCount(), 0);
+        browser.importer().importFiles({fixture.path(u"Sample.app"_s)}, {u"app"_s});
+        QCOMPARE(browser.importer().pendingImportCount(), 0);
     } else {
         // Glossary texts are taken as they stand in the file.
         const QString glossary = flowtesting::makeFile(
@@ -293,7 +293,7 @@ void DictionaryTextsTest::browserRoad(flowtesting::Fixture &fixture, const QStri
              + u"</tran></TranslationSet></Proj>"_s)
                 .toUtf8());
         QVERIFY(!glossary.isEmpty());
-        browser.importFiles({glossary}, {u"app"_s});
+        browser.importer().importFiles({glossary}, {u"app"_s});
     }
     QVERIFY(!browser.isEdited());
     source = {flowtesting::makeFile(fixture.path(u"Other.lproj/Localizable.strings"_s),
