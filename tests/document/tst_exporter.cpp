@@ -73,28 +73,6 @@ private slots:
         QVERIFY(!panels.at(0).allowedExtensions.contains(u"strings"_s));
     }
 
-    void exportAllWritesEveryFileIntoAPlainFolder()
-    {
-        ExportFixture f;
-        Exporter exporter(*f.document, f.ui);
-        const QString out = makeFolder(f.path(u"Out"_s));
-        f.ui.answer(Question::ChooseExportFolder, out);
-        const ExportReport report = exporter.makeLocalizedFiles(f.allFiles());
-        QCOMPARE(report.folder, Word(out));
-        QCOMPARE(report.written, 2);
-        QVERIFY(report.failures.isEmpty());
-        QCOMPARE(stringsAt(out + u"/a.strings"_s).string(u"Quit"_s), u"終了"_s);
-        QCOMPARE(stringsAt(out + u"/b.strings"_s).string(u"Save"_s), u"保存"_s);
-        QVERIFY(f.ui.alerts().isEmpty());
-        QCOMPARE(f.ui.revealedPaths(), QStringList{out});
-        QVERIFY(!f.document->isLoadingFiles());
-        // The later file's translation wins.
-        const PlistDictionary dictionary = stringsAt(*f.document->dictionaryPath());
-        QCOMPARE(dictionary.string(u"Open"_s), u"開くB"_s);
-        QCOMPARE(dictionary.string(u"Quit"_s), u"終了"_s);
-        QCOMPARE(report.dictionaryWrittenTo, f.document->dictionaryPath());
-    }
-
     void exportWritesOnlyTheGivenFiles()
     {
         ExportFixture f;

@@ -8,6 +8,7 @@
 #include "interface/documentwindow.h"
 #include "interface/locfiletableview.h"
 #include "platform/userdefaults.h"
+#include "tests/scenariofolders.h"
 #include "tests/testsupport.h"
 
 #include <QDir>
@@ -21,20 +22,7 @@
 
 namespace desktoptest {
 
-// Copies a folder tree; false when anything could not be copied.
-inline bool copyFolder(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
+using scenariotest::copyFolder;
 
 // The desktop program's parts as it puts them together, with settings of their own, the stand-in
 // interface tools and scripted answers in place of dialogs.
