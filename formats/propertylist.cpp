@@ -5,6 +5,7 @@
 #include "formats/plisttextreader.h"
 #include "formats/plistxmlreader.h"
 #include "formats/stringsutf8reader.h"
+#include "formats/utf8sequence.h"
 
 #include <QStringDecoder>
 #include <QSysInfo>
@@ -35,40 +36,20 @@ Result<QString> decodeUtf8(QByteArrayView bytes)
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size;) {
         const uchar lead = p[i];
-        int length = 0;
-        char32_t code = 0;
-        uchar low = 0x80, high = 0xBF; // the allowed range of the second byte
         if (lead < 0x80) {
             text.append(QChar(char16_t(lead)));
             ++i;
             continue;
         }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-            low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF; // no encoded surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool wellFormed = length > 0 && i + length <= size && p[i + 1] >= low && p[i + 1] <= high;
-        for (int k = 2; wellFormed && k < length; ++k)
-            wellFormed = p[i + k] >= 0x80 && p[i + k] <= 0xBF;
-        if (!wellFormed) {
+        char32_t code = 0;
+        const int length = utf8SequenceAt(p + i, p + size, code);
+        if (length == 0) {
             if (lead != 0xA9)
                 return notUtf8(i);
             text.append(QChar(QChar::ReplacementCharacter));
             ++i;
             continue;
         }
-        for (int k = 1; k < length; ++k)
-            code = (code << 6) | (p[i + k] & 0x3F);
         text.append(QString::fromUcs4(&code, 1));
         i += length;
     }

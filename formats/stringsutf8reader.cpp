@@ -1,6 +1,7 @@
 #include "formats/stringsutf8reader.h"
 
 #include "formats/plisttextreader.h"
+#include "formats/utf8sequence.h"
 
 #include <QtAlgorithms>
 
@@ -28,40 +29,6 @@ int hexValue(uchar c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// The length of the well-formed sequence that starts at p (a byte above 0x7F) and its code point,
-// or 0: no overlong forms, no encoded surrogates, nothing past U+10FFFF, nothing cut off.
-int sequenceAt(const uchar *p, const uchar *end, char32_t &code)
-{
-    const uchar lead = *p;
-    int length = 0;
-    uchar low = 0x80, high = 0xBF; // the allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (end - p < length || p[1] < low || p[1] > high)
-        return 0;
-    for (int k = 2; k < length; ++k) {
-        if (p[k] < 0x80 || p[k] > 0xBF)
-            return 0;
-    }
-    for (int k = 1; k < length; ++k)
-        code = (code << 6) | (p[k] & 0x3F);
-    return length;
 }
 
 char16_t *appendCodePoint(char32_t code, char16_t *out)
@@ -109,7 +76,7 @@ bool isWellFormed(const uchar *p, const uchar *end, bool refuseLineSeparators = 
             continue;
         }
         char32_t code = 0;
-        const int length = sequenceAt(p, end, code);
+        const int length = utf8SequenceAt(p, end, code);
         if (length == 0 || (refuseLineSeparators && (code == 0x2028 || code == 0x2029)))
             return false;
         p += length;
@@ -306,7 +273,7 @@ bool StringsParser::parseQuoted(QString &text)
             continue;
         }
         char32_t code = 0;
-        const int sequence = sequenceAt(p, close, code);
+        const int sequence = utf8SequenceAt(p, close, code);
         if (sequence == 0)
             return false;
         out = appendCodePoint(code, out);
@@ -353,7 +320,7 @@ bool StringsParser::parseEscape(const uchar *&p, const uchar *close, char16_t *&
     }
     if (c >= 0x80) { // an escaped non-ASCII character is itself
         char32_t code = 0;
-        const int length = sequenceAt(p - 1, close, code);
+        const int length = utf8SequenceAt(p - 1, close, code);
         if (length == 0)
             return false;
         out = appendCodePoint(code, out);
