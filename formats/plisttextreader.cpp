@@ -78,6 +78,26 @@ const char16_t *findEither(const char16_t *p, const char16_t *end, char16_t a, c
     return p;
 }
 
+// LF, CR and CR LF each count as one.
+int lineBreaksBetween(const char16_t *from, const char16_t *to)
+{
+    int breaks = 0;
+    for (const char16_t *p = from; p < to; ++p) {
+        if (*p == u'\n' || *p == 0x2028 || *p == 0x2029 || (*p == u'\r' && (p + 1 == to || p[1] != u'\n')))
+            ++breaks;
+    }
+    return breaks;
+}
+
+// What a comment says, without its markers and the blanks around it.
+QString commentText(const char16_t *start, const char16_t *end)
+{
+    QStringView body(start + 2, end - start - 2);
+    if (start[1] == u'*' && body.endsWith(u"*/"))
+        body.chop(2);
+    return body.trimmed().toString();
+}
+
 QString unexpectedCharacter(char16_t c)
 {
     return u"unexpected character U+"_s + QString::number(c, 16).toUpper().rightJustified(4, u'0');
@@ -93,6 +113,10 @@ public:
     }
 
     Result<PlistValue> parseTopLevel();
+    // Makes parseTopLevel() put the pairs of the root map into `pairs` instead of building the map.
+    void recordPairsInto(QList<StringsPair> &pairs) { m_pairs = &pairs; }
+    // After a strings file: where the reading stopped short of the end, or -1.
+    qsizetype unreadFrom() const { return m_stoppedAt ? m_stoppedAt - m_begin : -1; }
     // The whole text taken as the inside of a quoted string.
     static QString unescapedText(QStringView text);
 
@@ -116,6 +140,8 @@ private:
     bool parseData(PlistValue &value);
     bool parseArray(PlistValue &value, int depth);
     bool parseDictionaryEntries(PlistDictionary &dictionary, Ending ending, int depth);
+    void recordPair(QString &&key, QString &&value, const char16_t *keyStart, const char16_t *valueStart);
+    void attachTrailingComments();
 
     bool fail(const char16_t *at, const QString &text, Failure::Kind kind = Failure::Kind::Malformed);
     Failure failureAt(const char16_t *at, const QString &text, Failure::Kind kind) const;
@@ -124,6 +150,14 @@ private:
     const char16_t *const m_end;
     const char16_t *m_pos;
     std::optional<Failure> m_failure;
+
+    // Recording the pairs of the root map: the depth of its entries (0 without braces, 1 in braces),
+    // the comments met since the last pair, and where that pair ended.
+    QList<StringsPair> *m_pairs = nullptr;
+    int m_recordDepth = 1;
+    QList<std::pair<const char16_t *, const char16_t *>> m_comments;
+    const char16_t *m_previousPairEnd = nullptr;
+    const char16_t *m_stoppedAt = nullptr;
 };
 
 Result<PlistValue> TextParser::parseTopLevel()
@@ -141,6 +175,11 @@ Result<PlistValue> TextParser::parseTopLevel()
         return failureAt(m_pos, u"unexpected text after the property list"_s, Failure::Kind::Malformed);
     // A string followed by more: the whole file is a map without braces, a strings file.
     m_pos = m_begin;
+    if (m_pairs) {
+        m_pairs->clear();
+        m_comments.clear();
+        m_recordDepth = 0;
+    }
     PlistDictionary dictionary;
     if (!parseDictionaryEntries(dictionary, Ending::StringsFile, 0))
         return *m_failure;
@@ -154,10 +193,14 @@ void TextParser::skipWhiteSpaceAndComments()
         if (isWhiteSpace(c)) {
             ++m_pos;
         } else if (c == u'/' && m_pos + 1 < m_end && m_pos[1] == u'/') {
+            const char16_t *start = m_pos;
             m_pos += 2;
             while (m_pos < m_end && *m_pos != u'\n' && *m_pos != u'\r' && *m_pos != 0x2028 && *m_pos != 0x2029)
                 ++m_pos;
+            if (m_pairs)
+                m_comments.append(std::pair<const char16_t *, const char16_t *>(start, m_pos));
         } else if (c == u'/' && m_pos + 1 < m_end && m_pos[1] == u'*') {
+            const char16_t *start = m_pos;
             m_pos += 2;
             // An unclosed comment swallows the rest of the file, silently, as on the platform.
             for (;;) {
@@ -167,6 +210,8 @@ void TextParser::skipWhiteSpaceAndComments()
                 ++m_pos;
             }
             m_pos = m_pos < m_end ? m_pos + 2 : m_end;
+            if (m_pairs)
+                m_comments.append(std::pair<const char16_t *, const char16_t *>(start, m_pos));
         } else {
             return;
         }
@@ -334,22 +379,32 @@ bool TextParser::parseArray(PlistValue &value, int depth)
 bool TextParser::parseDictionaryEntries(PlistDictionary &dictionary, Ending ending, int depth)
 {
     const char16_t *opening = ending == Ending::Braced ? m_pos - 1 : m_pos;
+    const bool record = m_pairs && depth == m_recordDepth;
     QList<PlistDictionary::Entry> entries;
-    if (ending == Ending::StringsFile)
+    if (ending == Ending::StringsFile && !record)
         entries.reserve((m_end - m_pos) / 32); // a pair is rarely shorter; never more than the text
+    else if (record)
+        m_pairs->reserve((m_end - m_pos) / 32);
     for (;;) {
         skipWhiteSpaceAndComments();
         // No key can start here: the map ends. Outside braces that is a success, whatever follows.
         if (!canStartString())
             break;
+        const char16_t *keyStart = m_pos;
         QString key;
         if (!parseString(key))
             return false;
+        const char16_t *keyEnd = m_pos;
         skipWhiteSpaceAndComments();
         if (atEnd())
             return fail(m_pos, u"missing semicolon"_s);
         if (*m_pos == u';') {
             ++m_pos;
+            if (record) {
+                QString value = key;
+                recordPair(std::move(key), std::move(value), keyStart, keyEnd);
+                continue;
+            }
             PlistValue value(key);
             entries.emplaceBack(std::move(key), std::move(value));
             continue;
@@ -358,24 +413,88 @@ bool TextParser::parseDictionaryEntries(PlistDictionary &dictionary, Ending endi
             return fail(m_pos, u"an equals sign or a semicolon was expected"_s);
         ++m_pos;
         skipWhiteSpaceAndComments();
+        const char16_t *valueStart = m_pos;
         PlistValue value;
         if (!parseValue(value, depth))
             return false;
+        const char16_t *valueEnd = m_pos;
         skipWhiteSpaceAndComments();
         if (atEnd() || *m_pos != u';')
             return fail(m_pos, u"missing semicolon"_s);
         ++m_pos;
-        entries.emplaceBack(std::move(key), std::move(value));
+        if (!record) {
+            entries.emplaceBack(std::move(key), std::move(value));
+        } else if (value.isString()) {
+            recordPair(std::move(key), QString(value.text()), keyStart, valueStart);
+            m_pairs->last().valueLength = valueEnd - valueStart;
+        } else {
+            m_comments.clear();
+            m_previousPairEnd = m_pos;
+        }
     }
+    if (record)
+        attachTrailingComments();
     dictionary = PlistDictionary::fromEntries(std::move(entries));
-    if (ending == Ending::StringsFile)
+    if (ending == Ending::StringsFile) {
+        m_stoppedAt = atEnd() ? nullptr : m_pos;
         return true;
+    }
     if (atEnd())
         return fail(opening, u"missing closing brace"_s);
     if (*m_pos != u'}')
         return fail(m_pos, unexpectedCharacter(*m_pos));
     ++m_pos;
     return true;
+}
+
+// The pair ends at m_pos. Its comment is the run of comments right in front of its key, each at most
+// one line break from what follows it: a comment after a blank line (a file's header) is no pair's.
+void TextParser::recordPair(QString &&key, QString &&value, const char16_t *keyStart, const char16_t *valueStart)
+{
+    attachTrailingComments();
+    qsizetype before = 0; // comments between the key and the semicolon are nobody's
+    while (before < m_comments.size() && m_comments[before].second <= keyStart)
+        ++before;
+    qsizetype run = before;
+    const char16_t *next = keyStart;
+    while (run > 0 && lineBreaksBetween(m_comments[run - 1].second, next) <= 1) {
+        --run;
+        next = m_comments[run].first;
+    }
+    StringsPair pair;
+    pair.key = std::move(key);
+    pair.value = std::move(value);
+    for (qsizetype i = run; i < before; ++i) {
+        if (!pair.comment.isEmpty())
+            pair.comment += u'\n';
+        pair.comment += commentText(m_comments[i].first, m_comments[i].second);
+    }
+    pair.valueStart = valueStart - m_begin;
+    m_pairs->append(std::move(pair));
+    m_comments.clear();
+    m_previousPairEnd = m_pos;
+}
+
+// Comments on the line where the last pair ended (`"a" = "b"; // note`) are that pair's, unless it
+// has one in front of it already.
+void TextParser::attachTrailingComments()
+{
+    if (m_pairs->isEmpty() || !m_previousPairEnd)
+        return;
+    qsizetype trailing = 0;
+    while (trailing < m_comments.size() && lineBreaksBetween(m_previousPairEnd, m_comments[trailing].first) == 0)
+        ++trailing;
+    if (trailing == 0)
+        return;
+    StringsPair &previous = m_pairs->last();
+    if (previous.comment.isEmpty()) {
+        for (qsizetype i = 0; i < trailing; ++i) {
+            if (!previous.comment.isEmpty())
+                previous.comment += u'\n';
+            previous.comment += commentText(m_comments[i].first, m_comments[i].second);
+        }
+    }
+    m_comments.remove(0, trailing);
 }
 
 bool TextParser::fail(const char16_t *at, const QString &text, Failure::Kind kind)
@@ -418,6 +537,20 @@ QString TextParser::unescapedText(QStringView view)
 Result<PlistValue> readTextPropertyList(QStringView text)
 {
     return TextParser(text).parseTopLevel();
+}
+
+Result<StringsFilePairs> readStringsFilePairs(QStringView text)
+{
+    StringsFilePairs result;
+    TextParser parser(text);
+    parser.recordPairsInto(result.pairs);
+    const Result<PlistValue> root = parser.parseTopLevel();
+    if (!root)
+        return root.failure();
+    if (!root->isDictionary())
+        return failure(Failure::Kind::Malformed, u"not a strings file: the text holds one value, not pairs"_s, {}, 1, 1);
+    result.unreadFrom = parser.unreadFrom();
+    return result;
 }
 
 QString unescapeStringsText(QStringView text)

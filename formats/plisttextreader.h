@@ -3,14 +3,39 @@
 #include "formats/plistvalue.h"
 #include "platform/result.h"
 
+#include <QList>
+#include <QString>
 #include <QStringView>
 
 namespace qm {
+
+// One pair of a strings file with the place of its value in the text, so that a writer can put a
+// translation there and leave every other character of the file as it was.
+struct StringsPair {
+    QString key;               // escapes undone
+    QString value;             // escapes undone
+    QString comment;           // the comments that stand right in front of the pair, without their markers
+    qsizetype valueStart = 0;  // the value as written, quotes included; for `"key";` the end of the key
+    qsizetype valueLength = 0; // 0 for `"key";`
+};
 
 // The old-style (OpenStep) text form, strings files included, from text already decoded. Follows the
 // platform's reader to the letter, quirks included: see the escapes, the silent end of a strings
 // file at a character that cannot start a key, and `"key";` standing for `"key" = "key";`.
 Result<PlistValue> readTextPropertyList(QStringView text);
+
+struct StringsFilePairs {
+    QList<StringsPair> pairs;
+    // Where the platform silently stops reading a strings file (at a character that cannot start a
+    // key), or -1 when it reads to the end.
+    qsizetype unreadFrom = -1;
+};
+
+// Every pair of a strings file (the form without braces, or one map in braces) in file order, exactly
+// those the platform reads, a repeated key as often as it is written. Pairs whose value is not a text
+// are left out. A failure, with line and column, wherever the platform's reader fails, and for a text
+// whose root is not a map.
+Result<StringsFilePairs> readStringsFilePairs(QStringView text);
 
 // A text with the escapes of a quoted string undone exactly as the reader undoes them; a backslash at
 // the very end stays. Entries hold their words in this escaped form, the dictionary as read.

@@ -106,4 +106,31 @@ std::optional<QString> stringFromUTF16DataFilePath(const QString &path)
     return stringFromUTF16Data(*bytes);
 }
 
+TextEncoding textEncodingOfData(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") && !bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+        return TextEncoding::Utf16LittleEndian;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TextEncoding::Utf16BigEndian;
+    return TextEncoding::Utf8;
+}
+
+QByteArray encodedText(const QString &text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8)
+        return text.toUtf8();
+    const bool little = encoding == TextEncoding::Utf16LittleEndian;
+    QByteArray bytes(2 * (text.size() + 1), Qt::Uninitialized);
+    char *out = bytes.data();
+    const char16_t mark = 0xFEFF;
+    if (little) {
+        qToLittleEndian<char16_t>(&mark, 1, out);
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), out + 2);
+    } else {
+        qToBigEndian<char16_t>(&mark, 1, out);
+        qToBigEndian<char16_t>(text.utf16(), text.size(), out + 2);
+    }
+    return bytes;
+}
+
 } // namespace qm

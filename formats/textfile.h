@@ -7,6 +7,18 @@
 
 namespace qm {
 
+// How a strings file the program writes is encoded: UTF-8 without a mark, or UTF-16 in one byte order
+// with its byte-order mark, as the build of a shipped bundle leaves it.
+enum class TextEncoding {
+    Utf8,
+    Utf16LittleEndian,
+    Utf16BigEndian
+};
+
+// UTF-16 in the order of the byte-order mark the bytes start with, else UTF-8.
+TextEncoding textEncodingOfData(const QByteArray &bytes);
+QByteArray encodedText(const QString &text, TextEncoding encoding);
+
 // `readTextFileAtPath`: UTF-8 first; failing that, the platform's older reader: UTF-16 when the bytes
 // start with a byte-order mark, else MacRoman (the platform's default 8-bit encoding). None for a
 // missing path, a folder, an empty file, or a byte-order mark followed by bytes that are not UTF-16.

@@ -1,4 +1,6 @@
 #include "engine/locfile.h"
+#include "formats/plisttextreader.h"
+#include "formats/textfile.h"
 #include "platform/files.h"
 
 #include <QByteArray>
@@ -9,9 +11,37 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+// The source reader's pairs are exactly the platform reader's: the same failures, and the same
+// keys with the last value of each, in the order of their first place.
+void comparePairsWithThePlatformReader(const QString &text)
+{
+    const qm::Result<qm::StringsFilePairs> pairs = qm::readStringsFilePairs(text);
+    const qm::Result<qm::PlistValue> platform = qm::readTextPropertyList(text);
+    if (pairs.ok() != (platform.ok() && platform->isDictionary()))
+        std::abort();
+    if (!pairs)
+        return;
+    qm::PlistDictionary texts;
+    for (const auto &[key, value] : platform->dictionary()) {
+        if (value.isString())
+            texts.insert(key, value);
+    }
+    qm::PlistDictionary read;
+    for (const qm::StringsPair &pair : pairs->pairs) {
+        read.insert(pair.key, qm::PlistValue(pair.value));
+        if (pair.valueStart < 0 || pair.valueLength < 0 || pair.valueStart + pair.valueLength > text.size())
+            std::abort();
+    }
+    if (!(read == texts))
+        std::abort();
+}
+
+} // namespace
+
 // Any bytes as a strings source, read with themselves as previous version and dictionary, then
-// localized. Nothing may crash; a source whose lines hold escapes the reader does not know may
-// give a localized file that does not read back, which the write reports.
+// localized. Nothing may crash, and the pairs read are the platform reader's.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir folder;
@@ -22,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
 
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (const std::optional<QString> text = qm::textFromFileData(bytes))
+        comparePairsWithThePlatformReader(*text);
     if (!qm::writeFileAtomically(source, bytes))
         std::abort();
     qm::FormatEnvironment environment;
