@@ -25,6 +25,9 @@ void LocEntry::encodeWithCoder(Archiver &coder) const
 {
     coder.encodeString(m_entry);
     coder.encodeBool(isDone());
+    // Only where there is one, so that a project without comments is written as before.
+    if (!m_comment.isEmpty())
+        coder.encodeString(m_comment);
 }
 
 Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder)
@@ -41,11 +44,22 @@ Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder)
     Result<bool> check = archivedBool(*checkValue);
     if (!check)
         return check.failure();
+    QString comment;
+    if (!coder.atEnd()) {
+        Result<ArchivedValue> commentValue = coder.decodeObject();
+        if (!commentValue)
+            return commentValue.failure();
+        Result<QString> commentText = archivedString(*commentValue);
+        if (!commentText)
+            return commentText.failure();
+        comment = std::move(commentText).value();
+    }
     if (Status done = coder.finish(); !done)
         return done.failure();
     // Set directly: reading back posts nothing and runs no check rule.
     std::unique_ptr<LocEntry> entry(new LocEntry);
     entry->m_entry = std::move(entryText).value();
+    entry->m_comment = std::move(comment);
     entry->m_check = *check;
     entry->m_hasCheck = true;
     return entry;
@@ -64,6 +78,17 @@ void LocFile::encodeWithCoder(Archiver &coder) const
         for (const LocEntry *entry : m_allEntries)
             coder.encodeObject(LocEntry::archivingClass(), [&] { entry->encodeWithCoder(coder); });
     });
+    // Only where there is something to keep, so that other projects are written as before.
+    if (m_obsoletePairs.isEmpty() && m_localizedEncoding == TextEncoding::Utf8)
+        return;
+    coder.encodeObject(archiving::NSMutableArray, [&] {
+        coder.encodeCount(2 * m_obsoletePairs.size());
+        for (const auto &[key, value] : m_obsoletePairs) {
+            coder.encodeString(key);
+            coder.encodeString(value.text());
+        }
+    });
+    coder.encodeNumber(qint64(m_localizedEncoding));
 }
 
 Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, const FormatEnvironment &environment)
@@ -80,10 +105,38 @@ Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, c
     Result<QList<ArchivedValue>> entries = archivedArray(*entriesValue);
     if (!entries)
         return entries.failure();
+    QList<PlistDictionary::Entry> obsolete;
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (!coder.atEnd()) {
+        Result<ArchivedValue> obsoleteValue = coder.decodeObject();
+        if (!obsoleteValue)
+            return obsoleteValue.failure();
+        Result<QList<ArchivedValue>> texts = archivedArray(*obsoleteValue);
+        if (!texts)
+            return texts.failure();
+        for (qsizetype i = 0; i + 1 < texts->size(); i += 2) {
+            Result<QString> key = archivedString(texts->at(i));
+            Result<QString> value = archivedString(texts->at(i + 1));
+            if (!key || !value)
+                return key ? value.failure() : key.failure();
+            obsolete.emplaceBack(std::move(key).value(), PlistValue(std::move(value).value()));
+        }
+        Result<ArchivedValue> encodingValue = coder.decodeObject();
+        if (!encodingValue)
+            return encodingValue.failure();
+        Result<qint64> encodingNumber = archivedInteger(*encodingValue);
+        if (!encodingNumber)
+            return encodingNumber.failure();
+        if (*encodingNumber < 0 || *encodingNumber > qint64(TextEncoding::Utf16BigEndian))
+            return failure(Failure::Kind::Malformed, u"unknown text encoding in the project"_s);
+        encoding = TextEncoding(*encodingNumber);
+    }
     if (Status done = coder.finish(); !done)
         return done.failure();
 
     std::unique_ptr<LocFile> file(new LocFile(*path, environment));
+    file->m_obsoletePairs = PlistDictionary::fromEntries(std::move(obsolete));
+    file->m_localizedEncoding = encoding;
     file->m_allEntries.reserve(entries->size());
     for (const ArchivedValue &value : std::as_const(*entries)) {
         Result<ArchiveDecoder> entryCoder = ArchiveDecoder::forObject(value, {{"LocEntry", 1}});

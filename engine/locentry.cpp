@@ -288,6 +288,8 @@ QVariant LocEntry::valueForKey(QStringView key) const
         return m_entry;
     if (key == u"check")
         return m_hasCheck ? QVariant(m_check) : QVariant();
+    if (key == u"comment")
+        return m_comment;
     if (key == u"baseWord")
         return wordVariant(baseWord());
     if (key == u"localizedWord" || key == u"entryName")

@@ -35,6 +35,10 @@ public:
     LocEntry &operator=(const LocEntry &) = delete;
 
     const QString &entry() const { return m_entry; }
+    // The comment that stands in front of the entry's pair in its source (the developer's note, or the
+    // interface tool's class, property and object ID), for the translator; empty for none.
+    const QString &comment() const { return m_comment; }
+    void setComment(const QString &comment) { m_comment = comment; }
     // Replaces the text with no further effect.
     void setEntry(const QString &entry) { setText(entry); }
 
@@ -73,14 +77,14 @@ public:
     void checkNeedToLocalize();
     void checkNeedToLocalizeWithDictionary(const PlistDictionary *dictionary);
 
-    // "entry", "check", "baseWord", "localizedWord", "keyWord" and every word and display value by
+    // "entry", "check", "comment", "baseWord", "localizedWord", "keyWord" and every word and display value by
     // its name; "entry", "check" and "localizedWord" can be set. A none word reads as an invalid
     // QVariant, a colour as its name.
     QVariant valueForKey(QStringView key) const override;
     bool setValueForKey(QStringView key, const QVariant &value) override;
 
-    // Archived as LocEntry version 1: the entry text, then the check; read back without a
-    // notification or check rule (engine/locarchiving.cpp).
+    // Archived as LocEntry version 1: the entry text, then the check, then the comment where there is
+    // one; read back without a notification or check rule (engine/locarchiving.cpp).
     static const ArchivingClass &archivingClass();
     void encodeWithCoder(Archiver &coder) const;
     static Result<std::unique_ptr<LocEntry>> initWithCoder(ArchiveDecoder &coder);
@@ -102,6 +106,7 @@ private:
     static Word keyWordOf(QStringView text, bool leopard);
 
     QString m_entry;
+    QString m_comment;
     bool m_check = false;
     bool m_hasCheck = false;
     bool m_leopard = false; // the kind, found once per text rather than at every word

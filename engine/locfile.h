@@ -6,6 +6,7 @@
 #include "engine/word.h"
 #include "platform/object.h"
 #include "formats/plistvalue.h"
+#include "formats/textfile.h"
 #include "platform/result.h"
 
 #include <QHash>
@@ -41,8 +42,9 @@ public:
     static std::unique_ptr<LocFile> initWithPathDictEntryOriginalEntry(const QString &path, const QString &dictEntry,
                                                                        const QString &originalEntry,
                                                                        const FormatEnvironment &environment);
-    // Archived as LocFile version 1: the path, then every entry; read back with the shown entries
-    // rebuilt by environment's filter (engine/locarchiving.cpp).
+    // Archived as LocFile version 1: the path, then every entry, then where there are any the obsolete
+    // pairs and the localized encoding; read back with the shown entries rebuilt by environment's
+    // filter (engine/locarchiving.cpp).
     static const ArchivingClass &archivingClass();
     void encodeWithCoder(Archiver &coder) const;
     static Result<std::unique_ptr<LocFile>> initWithCoder(ArchiveDecoder &coder, const FormatEnvironment &environment);
@@ -52,6 +54,18 @@ public:
     QString fileName() const;
     const QString &initError() const { return m_initError; }
     void setInitError(const QString &error) { m_initError = error; }
+    // A previous version or dictionary that is there but does not parse, each with its path, line and
+    // column: the read went on without it, and the caller decides whether that may stand.
+    const QList<Failure> &unreadableInputs() const { return m_unreadableInputs; }
+    void addUnreadableInput(const Failure &failure) { m_unreadableInputs.append(failure); }
+
+    // The previous version's pairs whose keys the source lacks (key -> translation, in the previous
+    // version's order): texts the program itself supplies, kept in the localized file.
+    const PlistDictionary &obsoletePairs() const { return m_obsoletePairs; }
+    void setObsoletePairs(PlistDictionary pairs) { m_obsoletePairs = std::move(pairs); }
+    // The encoding of the localized strings file: the previous version's.
+    TextEncoding localizedEncoding() const { return m_localizedEncoding; }
+    void setLocalizedEncoding(TextEncoding encoding) { m_localizedEncoding = encoding; }
     const FormatEnvironment &environment() const { return m_environment; }
     // Tool paths, system version and filter for later writes and rebuilds.
     void setEnvironment(const FormatEnvironment &environment) { m_environment = environment; }
@@ -110,6 +124,9 @@ private:
 
     QString m_path;
     QString m_initError;
+    QList<Failure> m_unreadableInputs;
+    PlistDictionary m_obsoletePairs;
+    TextEncoding m_localizedEncoding = TextEncoding::Utf8;
     FormatEnvironment m_environment;
     QList<LocEntry *> m_allEntries; // owned
     QList<LocEntry *> m_entries;

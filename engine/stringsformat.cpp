@@ -3,14 +3,17 @@
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "engine/textoperations.h"
-#include "platform/files.h"
 #include "formats/plisttextreader.h"
 #include "formats/propertylist.h"
 #include "formats/stringsfilewriter.h"
 #include "formats/textfile.h"
+#include "formats/textposition.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -20,49 +23,123 @@ namespace qm {
 
 namespace {
 
-std::optional<PlistDictionary> mapAtPath(const QString &path)
-{
-    if (path.isEmpty())
-        return std::nullopt;
-    return dictionaryWithContentsOfFile(path);
-}
-
-// The key as the previous version's map holds it: the line's escapes undone.
-QString lookUpKey(const LocEntry &entry)
-{
-    Word key = entry.keyWord();
-    if (!key)
-        key = entry.baseWord();
-    return unescapeStringsText(wordText(key));
-}
-
-// The previous version by key, else the dictionary by base text; both hold texts as read.
-void translate(LocEntry &entry, const PlistDictionary *previous, const PlistDictionary *dictionary)
-{
-    if (previous) {
-        if (const PlistValue *value = previous->value(lookUpKey(entry)); value && value->isString()) {
-            entry.setLocalizedText(value->toString());
-            entry.checkNeedToLocalize();
-            return;
-        }
-    }
-    if (dictionary) {
-        const Word base = entry.baseText();
-        if (const PlistValue *value = base ? dictionary->value(*base) : nullptr; value && value->isString()) {
-            entry.setLocalizedText(value->toString());
-            entry.checkNeedToLocalize();
-        }
-    }
-}
-
-QString normalizedLine(QStringView line)
-{
-    return replaceStringFromTo(replaceStringFromTo(line.toString(), u"\"=", u"\" ="), u"=\"", u"= \"");
-}
+constexpr QStringView kObsoleteComment = u"/* Not in the base file: translations of texts the program supplies itself, kept from the previous version */";
 
 bool isBinaryPropertyList(const QByteArray &bytes)
 {
     return bytes.startsWith("bplist");
+}
+
+// A previous version or dictionary: none when no path is given or nothing is there; a file that is
+// there but holds no map is recorded in the file as unreadable and read as none.
+std::optional<PlistDictionary> mapAtPath(LocFile &file, const QString &path, TextEncoding *encoding = nullptr)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const Result<QByteArray> bytes = readFile(path);
+    if (!bytes) {
+        if (bytes.failure().kind != Failure::Kind::NotFound)
+            file.addUnreadableInput(bytes.failure());
+        return std::nullopt;
+    }
+    Result<PlistValue> value = readPropertyList(*bytes);
+    if (!value || !value->isDictionary()) {
+        Failure reason = value ? failure(Failure::Kind::Malformed, u"not a strings file: it holds no pairs"_s) : value.failure();
+        reason.path = path;
+        file.addUnreadableInput(reason);
+        return std::nullopt;
+    }
+    if (encoding)
+        *encoding = textEncodingOfData(*bytes);
+    return value->dictionary();
+}
+
+const QString *stringIn(const PlistDictionary *map, const QString &key)
+{
+    const PlistValue *value = map ? map->value(key) : nullptr;
+    return value && value->isString() ? &value->text() : nullptr;
+}
+
+// The previous version by key; else the dictionary by base text, then by key (dictionaries written
+// before held keys).
+void translate(LocEntry &entry, const StringsPair &pair, const PlistDictionary *previous, const PlistDictionary *dictionary)
+{
+    const QString *translation = stringIn(previous, pair.key);
+    if (!translation && !pair.value.isEmpty())
+        translation = stringIn(dictionary, pair.value);
+    if (!translation)
+        translation = stringIn(dictionary, pair.key);
+    if (translation) {
+        entry.setLocalizedText(*translation);
+        entry.checkNeedToLocalize();
+    }
+}
+
+QString entryTextOf(const StringsPair &pair)
+{
+    const QString key = escapeStringsText(pair.key);
+    const QString base = escapeStringsText(pair.value);
+    QString text;
+    text.reserve(key.size() + 3 * base.size() + 20);
+    text.append(u"/* \"").append(key).append(u"\"=\"").append(base).append(u"\" */\n\"").append(base);
+    text.append(u"\" = \"").append(base).append(u"\";");
+    return text;
+}
+
+// A repeated key is one pair: the first one's place, the last one's value (the platform keeps the last).
+QList<StringsPair> uniquePairs(QList<StringsPair> &&pairs)
+{
+    QHash<QString, qsizetype> seen;
+    seen.reserve(pairs.size());
+    QList<StringsPair> unique;
+    unique.reserve(pairs.size());
+    for (StringsPair &pair : pairs) {
+        const auto at = seen.constFind(pair.key);
+        if (at == seen.cend()) {
+            seen.insert(pair.key, unique.size());
+            unique.append(std::move(pair));
+            continue;
+        }
+        StringsPair &first = unique[*at];
+        first.value = std::move(pair.value);
+        if (first.comment.isEmpty())
+            first.comment = std::move(pair.comment);
+    }
+    return unique;
+}
+
+// The decoded text of a source, or why there is none. A strings file built into a shipped bundle as
+// a binary property list stands for the source lines of its pairs.
+Result<QString> sourceText(const QString &path)
+{
+    const Result<QByteArray> bytes = readFile(path);
+    if (!bytes)
+        return bytes.failure();
+    if (isBinaryPropertyList(*bytes)) {
+        const Result<PlistValue> list = readPropertyList(*bytes);
+        if (list && list->isDictionary())
+            return stringsFileStyleString(list->dictionary());
+        return failure(Failure::Kind::Malformed, u"binary property list that holds no map of texts"_s, path);
+    }
+    std::optional<QString> text = textFromFileData(*bytes);
+    if (!text)
+        return failure(Failure::Kind::Malformed, bytes->isEmpty() ? u"empty file"_s : u"text in no known encoding"_s, path);
+    return std::move(*text);
+}
+
+// A .strings source whose first line is the header is a property list: read and written as one.
+bool startsWithPropertyListHeader(QStringView source, const FormatEnvironment &environment)
+{
+    if (environment.plistHeader.isEmpty())
+        return false;
+    const qsizetype end = std::min(source.indexOf(u'\n') < 0 ? source.size() : source.indexOf(u'\n'),
+                                   source.indexOf(u'\r') < 0 ? source.size() : source.indexOf(u'\r'));
+    return end > 0 && source.first(end) == environment.plistHeader;
+}
+
+QStringView lineEndOf(QStringView text)
+{
+    return text.contains(u"\r\n") ? QStringView(u"\r\n") : QStringView(u"\n");
 }
 
 } // namespace
@@ -72,64 +149,49 @@ QStringList StringsFormat::extensions() const
     return {u"strings"_s};
 }
 
-qsizetype StringsFormat::readText(LocFile &file, QStringView text, const PlistDictionary *previous,
-                                  const PlistDictionary *dictionary)
+Result<qsizetype> StringsFormat::readText(LocFile &file, QStringView text, const PlistDictionary *previous,
+                                          const PlistDictionary *dictionary)
 {
-    qsizetype pairs = 0;
-    for (QStringView line : text.tokenize(u'\n')) {
-        if (!line.contains(u'"') || !line.contains(u'=') || !line.contains(u"\";"))
-            continue;
-        const QString normal = normalizedLine(line);
-        const QString key = wordText(LocEntry::baseWordOf(normal));
-        const QString base = wordText(LocEntry::localizedWordOf(normal));
-        QString entryText;
-        entryText.reserve(key.size() + 3 * base.size() + 20);
-        entryText.append(u"/* \"").append(key).append(u"\"=\"").append(base).append(u"\" */\n\"").append(base);
-        entryText.append(u"\" = \"").append(base).append(u"\";");
-        LocEntry *entry = file.appendEntry(LocEntry::initWithEntry(entryText));
-        translate(*entry, previous, dictionary);
-        ++pairs;
+    Result<StringsFilePairs> read = readStringsFilePairs(text);
+    if (!read)
+        return read.failure();
+    const QList<StringsPair> pairs = uniquePairs(std::move(read->pairs));
+    if (pairs.isEmpty() && read->unreadFrom >= 0) {
+        const TextPosition stop = textPosition(text, read->unreadFrom);
+        return failure(Failure::Kind::Malformed, u"the platform reads no pair from this text"_s, {}, stop.line, stop.column);
     }
-    return pairs;
+    QSet<QString> keys;
+    keys.reserve(pairs.size());
+    for (const StringsPair &pair : pairs) {
+        LocEntry *entry = file.appendEntry(LocEntry::initWithEntry(entryTextOf(pair)));
+        entry->setComment(pair.comment);
+        translate(*entry, pair, previous, dictionary);
+        if (previous)
+            keys.insert(pair.key);
+    }
+    if (previous) {
+        QList<PlistDictionary::Entry> obsolete;
+        for (const auto &[key, value] : *previous) {
+            if (value.isString() && !keys.contains(key))
+                obsolete.emplaceBack(key, value);
+        }
+        file.setObsoletePairs(PlistDictionary::fromEntries(std::move(obsolete)));
+    }
+    return pairs.size();
 }
-
-namespace {
-
-// A .strings source whose first line is the header is a property list: read and written as one.
-bool startsWithPropertyListHeader(const QString &source, const FormatEnvironment &environment)
-{
-    return !environment.plistHeader.isEmpty() && substringTo(source, u"\n") == environment.plistHeader;
-}
-
-} // namespace
 
 void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,
                          const FormatEnvironment &environment) const
 {
     if (QFileInfo(file.path()).suffix() != u"strings")
         return;
-    const Result<QByteArray> bytes = readFile(file.path());
-    std::optional<QString> text;
-    if (!bytes) {
-        file.setInitError(bytes.failure().text);
-    } else if (isBinaryPropertyList(*bytes)) {
-        const Result<PlistValue> list = readPropertyList(*bytes);
-        if (list && list->isDictionary())
-            text = stringsFileStyleString(list->dictionary());
-        else
-            file.setInitError(u"binary property list that holds no map of texts"_s);
-    } else {
-        text = textFromFileData(*bytes);
-        if (!text)
-            file.setInitError(bytes->isEmpty() ? u"empty file"_s : u"text in no known encoding"_s);
-    }
+    const Result<QString> text = sourceText(file.path());
     if (!text) {
+        file.setInitError(text.failure().text);
         file.finishReadingFile();
         return;
     }
-
-    const QString source = replaceReturnCode(*text);
-    if (startsWithPropertyListHeader(source, environment)) {
+    if (startsWithPropertyListHeader(*text, environment)) {
         if (const FileFormat *plist = formatForExtension(u"plist", environment)) {
             plist->read(file, dictionaryPath, previousPath, environment);
         } else {
@@ -139,20 +201,57 @@ void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QSt
         return;
     }
 
-    const std::optional<PlistDictionary> previous = mapAtPath(previousPath);
-    const std::optional<PlistDictionary> dictionary = mapAtPath(dictionaryPath);
-    const qsizetype pairs = readText(file, source, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr);
-    if (pairs == 0)
-        file.setInitError(u"no \"key\" = \"value\"; lines"_s);
+    TextEncoding encoding = TextEncoding::Utf8;
+    const std::optional<PlistDictionary> previous = mapAtPath(file, previousPath, &encoding);
+    const std::optional<PlistDictionary> dictionary = mapAtPath(file, dictionaryPath);
+    file.setLocalizedEncoding(encoding);
+    const Result<qsizetype> pairs =
+        readText(file, *text, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr);
+    if (!pairs) {
+        const Failure &reason = pairs.failure();
+        file.setInitError(u"line "_s + QString::number(reason.line) + u", column "_s + QString::number(reason.column)
+                          + u": "_s + reason.text);
+    }
     file.finishReadingFile();
 }
 
-QString StringsFormat::localizedText(const LocFile &file)
+QString StringsFormat::localizedText(const LocFile &file, QStringView source)
 {
-    QString text;
+    const Result<StringsFilePairs> read = readStringsFilePairs(source);
+    if (!read)
+        return {};
+    QHash<QString, const LocEntry *> entries;
+    entries.reserve(file.allEntries().size());
     for (const LocEntry *entry : file.allEntries()) {
-        text += entry->entryBodyAsString();
-        text += u'\n';
+        if (const Word key = entry->keyWord())
+            entries.insert(unescapeStringsText(*key), entry);
+    }
+    QString text;
+    text.reserve(source.size() + source.size() / 4);
+    qsizetype copied = 0;
+    for (const StringsPair &pair : read->pairs) {
+        const LocEntry *entry = entries.value(pair.key);
+        const Word translation = entry ? entry->localizedText() : std::nullopt;
+        if (!translation || *translation == pair.value)
+            continue; // the source's own characters stay
+        text.append(source.sliced(copied, pair.valueStart - copied));
+        if (pair.valueLength == 0)
+            text.append(u" = "); // `"key";` stands for the key as its value
+        text.append(u'"').append(escapeStringsText(*translation)).append(u'"');
+        copied = pair.valueStart + pair.valueLength;
+    }
+    text.append(source.sliced(copied));
+    const PlistDictionary &obsolete = file.obsoletePairs();
+    if (!obsolete.isEmpty()) {
+        const QStringView lineEnd = lineEndOf(source);
+        if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
+            text.append(lineEnd);
+        text.append(lineEnd).append(kObsoleteComment).append(lineEnd);
+        for (const auto &[key, value] : obsolete) {
+            QString line = stringsFileLine(key, value.text());
+            line.chop(1); // its line feed, for the source's own line end
+            text.append(line).append(lineEnd);
+        }
     }
     return text;
 }
@@ -160,24 +259,40 @@ QString StringsFormat::localizedText(const LocFile &file)
 Result<PlistDictionary> StringsFormat::write(const LocFile &file, const QString &folder,
                                              const FormatEnvironment &environment) const
 {
-    if (const Result<QByteArray> bytes = readFile(file.path()); bytes && !isBinaryPropertyList(*bytes)) {
-        const std::optional<QString> source = textFromFileData(*bytes);
-        if (source && startsWithPropertyListHeader(replaceReturnCode(*source), environment)) {
-            // Written as the property list it is, so that its keys survive.
-            if (const FileFormat *plist = formatForExtension(u"plist", environment))
-                return plist->write(file, folder, environment);
-        }
+    const Result<QString> source = sourceText(file.path());
+    if (!source)
+        return source.failure();
+    if (startsWithPropertyListHeader(*source, environment)) {
+        // Written as the property list it is, so that its keys survive.
+        if (const FileFormat *plist = formatForExtension(u"plist", environment))
+            return plist->write(file, folder, environment);
+    }
+    if (const Result<StringsFilePairs> pairs = readStringsFilePairs(*source); !pairs) {
+        Failure reason = pairs.failure();
+        reason.path = file.path();
+        reason.text = u"the source no longer reads as a strings file: "_s + reason.text;
+        return reason;
     }
     const QString name = file.fileName();
     const QString target = QDir(folder).filePath(name);
-    if (Status written = writeFileAtomically(target, localizedText(file).toUtf8()); !written)
+    const QByteArray bytes = encodedText(localizedText(file, *source), file.localizedEncoding());
+    if (Status written = writeFileAtomically(target, bytes); !written)
         return written.failure();
+    if (const Result<PlistValue> back = readPropertyList(bytes); !back || !back->isDictionary())
+        return failure(Failure::Kind::Malformed, u"the written file does not read back as a strings file"_s, target);
     if (name == u"InfoPlist.strings")
         return PlistDictionary();
-    std::optional<PlistDictionary> pairs = dictionaryWithContentsOfFile(target);
-    if (!pairs)
-        return failure(Failure::Kind::Malformed, u"the written file does not read back as a strings file"_s, target);
-    return std::move(*pairs);
+    // The dictionary holds texts: base text -> translation, never a key, for every entry translated
+    // or found done as it stands.
+    QList<PlistDictionary::Entry> pairs;
+    pairs.reserve(file.allEntries().size());
+    for (const LocEntry *entry : file.allEntries()) {
+        const Word base = entry->baseText();
+        const Word translation = entry->localizedText();
+        if (base && !base->isEmpty() && translation && (entry->isDone() || *base != *translation))
+            pairs.emplaceBack(*base, PlistValue(*translation));
+    }
+    return PlistDictionary::fromEntries(std::move(pairs));
 }
 
 } // namespace qm

@@ -6,10 +6,12 @@
 
 namespace qm {
 
-// Strings sources: read line by line into strings entries, translated from the previous version by
-// key and else from the dictionary by base text; written as one "key" = "translation"; line an entry.
-// A strings file built into a shipped bundle as a binary property list is read through the
-// property-list reader, each pair taken as the source line it stands for.
+// Strings sources: every pair the platform reads is one strings entry, its comment the entry's
+// context, translated from the previous version by key, else from the dictionary by base text, then
+// by key. The localized file is the source with each translated value put in its place, and after it
+// the previous version's pairs that the source lacks. A strings file built into a shipped bundle as
+// a binary property list is read through the property-list reader, each pair taken as the source
+// line it stands for.
 class StringsFormat final : public FileFormat {
 public:
     QStringList extensions() const override;
@@ -19,11 +21,12 @@ public:
                                   const FormatEnvironment &environment) const override;
 
     // The pure core of the reader: the entries of a source text, with the two maps (either may be
-    // null). Gives the number of pairs found.
-    static qsizetype readText(LocFile &file, QStringView text, const PlistDictionary *previous,
-                              const PlistDictionary *dictionary);
-    // The localized strings text of a file's entries.
-    static QString localizedText(const LocFile &file);
+    // null), and the previous version's pairs the text lacks. Gives the number of entries, or where
+    // the text does not parse.
+    static Result<qsizetype> readText(LocFile &file, QStringView text, const PlistDictionary *previous,
+                                      const PlistDictionary *dictionary);
+    // The localized strings text of a file's entries: source with its translated values replaced.
+    static QString localizedText(const LocFile &file, QStringView source);
 };
 
 } // namespace qm

@@ -140,7 +140,9 @@ void BM_Write(benchmark::State &state)
         qm::LocFile::initWithPath(files.source, files.dictionary, files.previous, environment());
     for (auto _ : state) {
         qm::Result<qm::PlistDictionary> pairs = file->makeLocalizedFileAt(files.output);
-        if (!pairs || pairs->size() != state.range(0))
+        // Half the entries are translated (from the previous version or the dictionary): those go to
+        // the dictionary.
+        if (!pairs || pairs->size() != state.range(0) / 2)
             state.SkipWithError("the write failed");
         benchmark::DoNotOptimize(pairs);
     }

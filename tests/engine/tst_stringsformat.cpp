@@ -1,6 +1,8 @@
 #include "engine/localizedstrings.h"
+#include "engine/locarchiving.h"
 #include "engine/locfile.h"
 #include "engine/stringsformat.h"
+#include "formats/plisttextreader.h"
 #include "formats/propertylist.h"
 #include "formats/stringsfilewriter.h"
 #include "tests/engine/notificationspy.h"
@@ -55,6 +57,30 @@ QByteArray utf16(const QString &text, bool littleEndian)
     return bytes;
 }
 
+QString unescaped(const Word &word)
+{
+    return qm::unescapeStringsText(word.value_or(QString()));
+}
+
+// key=value of every entry, escapes undone.
+QStringList pairsOf(const LocFile &file)
+{
+    QStringList pairs;
+    for (const LocEntry *entry : file.allEntries())
+        pairs.append(unescaped(entry->keyWord()) + u'=' + entry->baseText().value_or(QString()));
+    return pairs;
+}
+
+QStringList pairsOf(const qm::PlistDictionary &map)
+{
+    QStringList pairs;
+    for (const auto &[key, value] : map) {
+        if (value.isString())
+            pairs.append(key + u'=' + value.text());
+    }
+    return pairs;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -69,21 +95,40 @@ private slots:
     void init();
     void reading_data();
     void reading();
+    void layouts_data();
+    void layouts();
+    void corpusPairs_data();
+    void corpusPairs();
+    void comments_data();
+    void comments();
     void unreadableSources_data();
     void unreadableSources();
     void binarySource();
     void propertyListInDisguise();
     void plistHeaderResource();
-    void writtenFileHasOneLinePerPair();
+    void writtenFileIsTheSourceWithItsTranslations();
+    void commentOnlyFileWrittenAsSuch();
+    void obsoleteKeysKept();
+    void unparsableInputsReported();
+    void utf16PreviousKeepsItsEncoding_data();
+    void utf16PreviousKeepsItsEncoding();
     void typedTextsReadBackAsTyped();
     void infoPlistContributesNoPairs();
     void failedWriteIsAFailure();
     void corpusRoundTrip_data();
     void corpusRoundTrip();
+    void iinaRoundTrip_data();
+    void iinaRoundTrip();
 
 private:
     std::unique_ptr<LocFile> read(const QByteArray &source, const QByteArray &previous = {},
                                   const QByteArray &dictionary = {}, const QString &name = u"Localizable.strings"_s);
+    // The folder the localized files go to.
+    QString outFolder() const
+    {
+        const QString out = m_dir->filePath(u"out"_s);
+        return QDir().mkpath(out) ? out : QString();
+    }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -116,15 +161,6 @@ void StringsFormatTest::reading_data()
     QTest::newRow("comments and empty lines passed over")
         << QByteArray("/* c */\n\n\"a\" = \"A\";\n// x\n\"b\" = \"B\";\n") << none << none
         << QStringList{u"a|A|A|todo"_s, u"b|B|B|todo"_s};
-    QTest::newRow("spaces around the equals sign")
-        << QByteArray("\"a\"=\"A\";\n\"b\" =\"B\";\n\"c\"= \"C\";\n\"d\" = \"D\";\n") << none << none
-        << QStringList{u"a|A|A|todo"_s, u"b|B|B|todo"_s, u"c|C|C|todo"_s, u"d|D|D|todo"_s};
-    QTest::newRow("comment line that looks like a pair") << QByteArray("/* \"x\" = \"y\"; */\n") << none << none
-                                                         << QStringList{u"x|y|y|todo"_s};
-    QTest::newRow("lines that almost are pairs")
-        << QByteArray("\"a\" = \"A\"\n\"b\" \"B\";\na = b;\n\"c\" = C;\n\"d\" = \"D\";\n") << none << none
-        << QStringList{u"d|D|D|todo"_s};
-    QTest::newRow("pair over two lines passed over") << QByteArray("\"a\" =\n\"A\";\n") << none << none << QStringList();
     QTest::newRow("previous version by key") << QByteArray("\"greet\" = \"Hello\";\n")
                                              << QByteArray("\"greet\" = \"Bonjour\";\n") << none
                                              << QStringList{u"greet|Hello|Bonjour|done"_s};
@@ -134,6 +170,12 @@ void StringsFormatTest::reading_data()
     QTest::newRow("dictionary by base text") << QByteArray("\"greet\" = \"Hello\";\n\"x\" = \"Other\";\n") << none
                                              << QByteArray("\"Hello\" = \"Salut\";\n")
                                              << QStringList{u"greet|Hello|Salut|done"_s, u"x|Other|Other|todo"_s};
+    QTest::newRow("dictionary by key, as dictionaries were written before")
+        << QByteArray("\"greet\" = \"Hello\";\n") << none << QByteArray("\"greet\" = \"Salut\";\n")
+        << QStringList{u"greet|Hello|Salut|done"_s};
+    QTest::newRow("dictionary by base text before the key")
+        << QByteArray("\"greet\" = \"Hello\";\n") << none << QByteArray("\"greet\" = \"Faux\";\n\"Hello\" = \"Salut\";\n")
+        << QStringList{u"greet|Hello|Salut|done"_s};
     QTest::newRow("found translation equal to the base") << QByteArray("\"ok\" = \"OK\";\n") << none
                                                          << QByteArray("\"OK\" = \"OK\";\n")
                                                          << QStringList{u"ok|OK|OK|done"_s};
@@ -154,12 +196,6 @@ void StringsFormatTest::reading_data()
                                               << QStringList{u"k|a\\\";b|a\\\";b|todo"_s};
     QTest::newRow("unquoted key") << QByteArray("CFBundleName = \"Growl\";\n") << none << none
                                   << QStringList{u"CFBundleName|Growl|Growl|todo"_s};
-    QTest::newRow("comment after the pair") << QByteArray("\"-9800\" = \"Error\"; // x\n") << none << none
-                                            << QStringList{u"-9800|Error|Error|todo"_s};
-    QTest::newRow("windows line ends") << QByteArray("\"a\" = \"A\";\r\n\"b\" = \"B\";\r\n") << none << none
-                                       << QStringList{u"a|A|A|todo"_s, u"b|B|B|todo"_s};
-    QTest::newRow("classic line ends") << QByteArray("\"a\" = \"A\";\r\"b\" = \"B\";") << none << none
-                                       << QStringList{u"a|A|A|todo"_s, u"b|B|B|todo"_s};
     const QString text = u"/* Ä */\r\n\"a\" = \"Ä\";\r\n\"b\" = \"日本\";\r\n"_s;
     const QStringList expected{u"a|Ä|Ä|todo"_s, u"b|日本|日本|todo"_s};
     QTest::newRow("UTF-16 little-endian") << utf16(text, true) << none << none << expected;
@@ -169,6 +205,113 @@ void StringsFormatTest::reading_data()
     QTest::newRow("unreadable maps give no translations")
         << QByteArray("\"a\" = \"A\";\n") << QByteArray("not { a list") << QByteArray("\x00\x01", 2)
         << QStringList{u"a|A|A|todo"_s};
+}
+
+// Each layout gives exactly the pairs of the platform's reader, in file order, a repeated key once.
+void StringsFormatTest::layouts_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("expected"); // key=value, escapes undone
+    QTest::newRow("line break inside the quotes") << QByteArray("\"a\" = \"one\ntwo\";\n") << QStringList{u"a=one\ntwo"_s};
+    QTest::newRow("two pairs on one line") << QByteArray("\"a\" = \"A\"; \"b\" = \"B\";\n")
+                                           << QStringList{u"a=A"_s, u"b=B"_s};
+    QTest::newRow("line that starts with spaces") << QByteArray("   \t\"a\" = \"A\";\n") << QStringList{u"a=A"_s};
+    QTest::newRow("space before the semicolon") << QByteArray("\"a\" = \"A\" ;\n") << QStringList{u"a=A"_s};
+    QTest::newRow("pair over two lines") << QByteArray("\"a\" =\n    \"A\";\n") << QStringList{u"a=A"_s};
+    QTest::newRow("no spaces around the equals sign") << QByteArray("\"a\"=\"A\";\"b\" =\"B\";\n")
+                                                      << QStringList{u"a=A"_s, u"b=B"_s};
+    QTest::newRow("unquoted key and value") << QByteArray("CFBundleName = Growl;\nVersion = 1.0.2;\n")
+                                            << QStringList{u"CFBundleName=Growl"_s, u"Version=1.0.2"_s};
+    QTest::newRow("comment holding quotes, equals signs and semicolons")
+        << QByteArray("/* Class = \"NSMenuItem\"; title = \"Open URL\xe2\x80\xa6\"; ObjectID = \"0m7-3r-twH\"; */\n"
+                      "\"0m7-3r-twH.title\" = \"Open URL\xe2\x80\xa6\";\n")
+        << QStringList{u"0m7-3r-twH.title=Open URL…"_s};
+    QTest::newRow("comment after a pair") << QByteArray("\"a\" = \"A\"; // \"x\" = \"y\";\n\"b\" = \"B\"; /* \"c\" = \"d\"; */\n")
+                                          << QStringList{u"a=A"_s, u"b=B"_s};
+    QTest::newRow("comments between the parts") << QByteArray("\"a\" /* k */ = /* v */ \"A\" // s\n;\n")
+                                                << QStringList{u"a=A"_s};
+    QTest::newRow("repeated key: the last value in the first place")
+        << QByteArray("\"a\" = \"1\";\n\"b\" = \"B\";\n\"a\" = \"2\";\n") << QStringList{u"a=2"_s, u"b=B"_s};
+    QTest::newRow("key alone") << QByteArray("\"OK\";\nCancel;\n") << QStringList{u"OK=OK"_s, u"Cancel=Cancel"_s};
+    QTest::newRow("single quotes") << QByteArray("'q' = 'say \"hi\"';\n") << QStringList{u"q=say \"hi\""_s};
+    QTest::newRow("every escape")
+        << QByteArray("\"e\" = \"\\a\\b\\f\\n\\r\\t\\v|\\\"\\'\\\\|\\U279C\\U41|\\351\\0034|\\u00e9\\q|\\\nx\";\n")
+        << QStringList{u"e=\a\b\f\n\r\t\v|\"'\\|\u279CA|\u00D8\u00034|u00e9q|\nx"_s};
+    QTest::newRow("map in braces") << QByteArray("{\n    \"a\" = \"A\";\n    b = (x, y);\n    \"c\" = \"C\";\n}\n")
+                                   << QStringList{u"a=A"_s, u"c=C"_s};
+    QTest::newRow("windows line ends") << QByteArray("\"a\" = \"A\";\r\n\"b\" = \"B\";\r\n")
+                                       << QStringList{u"a=A"_s, u"b=B"_s};
+    QTest::newRow("classic line ends") << QByteArray("\"a\" = \"A\";\r\"b\" = \"B\";") << QStringList{u"a=A"_s, u"b=B"_s};
+}
+
+void StringsFormatTest::layouts()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, expected);
+    const std::unique_ptr<LocFile> file = read(source);
+    QVERIFY(file);
+    QCOMPARE(file->initError(), QString());
+    QCOMPARE(pairsOf(*file), expected);
+    const qm::Result<qm::PlistValue> platform = qm::readPropertyList(source);
+    QVERIFY(platform.ok());
+    QCOMPARE(pairsOf(platform->dictionary()), expected);
+}
+
+// The interface tool's files of real applications read to exactly the property-list reader's pairs,
+// each with its comment.
+void StringsFormatTest::corpusPairs_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir iina(qmtest::corpusPath(u"modern/iina-base"_s));
+    for (const QString &folder : iina.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QString &name : QDir(iina.filePath(folder)).entryList({u"*.strings"_s}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(folder + u'/' + name)) << iina.filePath(folder + u'/' + name);
+    }
+    QTest::newRow("sequelpro-English-MainMenu.strings") << qmtest::corpusPath(u"strings/sequelpro-English-MainMenu.strings"_s);
+}
+
+void StringsFormatTest::corpusPairs()
+{
+    QFETCH(QString, path);
+    const std::unique_ptr<LocFile> file = LocFile::initWithPath(path, {}, {}, {});
+    QVERIFY(file);
+    QCOMPARE(file->initError(), QString());
+    const qm::Result<qm::PlistValue> platform = qm::readPropertyListFile(path);
+    QVERIFY(platform.ok());
+    QCOMPARE(pairsOf(*file), pairsOf(platform->dictionary()));
+    static const QRegularExpression objectProperty(u"^[A-Za-z0-9]{3}-[A-Za-z0-9]{2}-[A-Za-z0-9]{3}\\."_s);
+    for (const LocEntry *entry : file->allEntries()) {
+        if (objectProperty.match(*entry->keyWord()).hasMatch())
+            QVERIFY2(entry->comment().startsWith(u"Class = \""_s), qPrintable(*entry->keyWord()));
+    }
+}
+
+void StringsFormatTest::comments_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("interface tool")
+        << QByteArray("/* Class = \"NSButtonCell\"; title = \"Cancel\"; ObjectID = \"12\"; */\n\"12.title\" = \"Cancel\";\n")
+        << QStringList{u"Class = \"NSButtonCell\"; title = \"Cancel\"; ObjectID = \"12\";"_s};
+    QTest::newRow("file header apart from the pairs")
+        << QByteArray("/*\n  Localizable.strings\n*/\n// Common\n\n\"a\" = \"A\";\n/* Note */\n\"b\" = \"B\";\n")
+        << QStringList{QString(), u"Note"_s};
+    QTest::newRow("line comment after the pair") << QByteArray("\"a\" = \"A\"; // the letter\n\"b\" = \"B\";\n")
+                                                 << QStringList{u"the letter"_s, QString()};
+    QTest::newRow("several comments in a row") << QByteArray("/* One */\n// Two\n\"a\" = \"A\";\n")
+                                               << QStringList{u"One\nTwo"_s};
+    QTest::newRow("repeated key keeps its first comment")
+        << QByteArray("/* First */\n\"a\" = \"1\";\n/* Second */\n\"a\" = \"2\";\n") << QStringList{u"First"_s};
+}
+
+void StringsFormatTest::comments()
+{
+    QFETCH(QByteArray, source);
+    const std::unique_ptr<LocFile> file = read(source);
+    QStringList comments;
+    for (const LocEntry *entry : file->allEntries())
+        comments.append(entry->comment());
+    QTEST(comments, "expected");
 }
 
 void StringsFormatTest::reading()
@@ -189,7 +332,9 @@ void StringsFormatTest::unreadableSources_data()
 {
     QTest::addColumn<QByteArray>("source");
     QTest::newRow("empty file") << QByteArray("");
-    QTest::newRow("no pairs") << QByteArray("/* nothing */\n// here\n");
+    QTest::newRow("text the platform stops at") << QByteArray("} \"a\" = \"A\";\n");
+    QTest::newRow("missing semicolon") << QByteArray("\"a\" = \"A\"\n\"b\" = \"B\";\n");
+    QTest::newRow("one text and no pairs") << QByteArray("\"hello\"\n");
     QTest::newRow("byte-order mark and no UTF-16") << QByteArray("\xff\xfe\x00\xd8", 4);
     QTest::newRow("missing file") << QByteArray();
 }
@@ -222,15 +367,16 @@ void StringsFormatTest::binarySource()
                                            u"Lines|one\\ntwo|un\\ndeux|done"_s, u"Empty||<none>|done"_s}));
     QVERIFY(file->initError().isEmpty());
 
-    const QString out = m_dir->filePath(u"out"_s);
-    QVERIFY(QDir().mkpath(out));
+    const QString out = outFolder();
     const qm::Result<qm::PlistDictionary> pairs = file->makeLocalizedFileAt(out);
     QVERIFY(pairs.ok());
     const QByteArray written = readAll(QDir(out).filePath(u"Localizable.strings"_s));
     QCOMPARE(written, QByteArray("\"Title\" = \"Ouvrir\";\n\"Quote\" = \"x\";\n\"Lines\" = \"un\\ndeux\";\n"
                                  "\"Empty\" = \"\";\n"));
-    QCOMPARE(pairs->string(u"Quote"_s), u"x"_s);
-    QCOMPARE(pairs->string(u"Lines"_s), u"un\ndeux"_s);
+    // The dictionary learns texts, not keys.
+    QCOMPARE(pairs->string(u"say \"hi\""_s), u"x"_s);
+    QCOMPARE(pairs->string(u"one\ntwo"_s), u"un\ndeux"_s);
+    QVERIFY(!pairs->contains(u"Quote"_s));
 }
 
 void StringsFormatTest::propertyListInDisguise()
@@ -245,10 +391,11 @@ void StringsFormatTest::propertyListInDisguise()
     for (const LocEntry *entry : file->allEntries())
         QVERIFY2(!entry->entry().startsWith(u"/*"), qPrintable(entry->entry()));
 
-    // Without the header text the same file is read line by line and has no pairs.
+    // Without the header text the same file is text that does not parse, and says where.
     const QString path = writeBytes(m_dir->filePath(u"Plain.strings"_s), xml);
-    const std::unique_ptr<LocFile> lines = LocFile::initWithPath(path, {}, {}, {});
-    QVERIFY(lines->allEntries().isEmpty());
+    const std::unique_ptr<LocFile> plain = LocFile::initWithPath(path, {}, {}, {});
+    QVERIFY(plain->allEntries().isEmpty());
+    QVERIFY2(plain->initError().startsWith(u"line 1, column "_s), qPrintable(plain->initError()));
 }
 
 void StringsFormatTest::plistHeaderResource()
@@ -257,27 +404,99 @@ void StringsFormatTest::plistHeaderResource()
     QCOMPARE(qm::localizedString(u"No such text"_s), u"No such text"_s);
 }
 
-void StringsFormatTest::writtenFileHasOneLinePerPair()
+// The localized file is the source with its translated values replaced: comments, blank lines, order,
+// spacing and line ends stay, so that a diff against the source shows only the translations.
+void StringsFormatTest::writtenFileIsTheSourceWithItsTranslations()
 {
-    QByteArray source = "/* Header */\n\n";
-    QByteArray expected;
+    QByteArray source = "/* Header */\r\n\r\n";
+    QByteArray expected = source;
     for (int i = 0; i < 10; ++i) {
-        source += "// comment " + QByteArray::number(i) + "\n\"key" + QByteArray::number(i) + "\" = \"Text "
-                  + QByteArray::number(i) + "\";\n\n";
-        expected += "\"key" + QByteArray::number(i) + "\" = \""
-                    + (i == 3 ? QByteArray("Texte 3") : "Text " + QByteArray::number(i)) + "\";\n";
+        const QByteArray number = QByteArray::number(i);
+        const QByteArray head = "// comment " + number + "\r\n\"key" + number + "\"\t=  ";
+        source += head + "\"Text " + number + "\" ;\r\n\r\n";
+        expected += head + (i == 3 ? QByteArray("\"Texte 3\"") : "\"Text " + number + '"') + " ;\r\n\r\n";
     }
-    const std::unique_ptr<LocFile> file = read(source, QByteArray("\"key3\" = \"Texte 3\";"));
-    QCOMPARE(file->allEntries().size(), 10);
-    const QString out = m_dir->filePath(u"out"_s);
-    QVERIFY(QDir().mkpath(out));
+    source += "OK;\r\nName = Growl;\r\n";
+    expected += "OK = \"D'accord\";\r\nName = \"Grognement \\\"G\\\"\";\r\n";
+    const std::unique_ptr<LocFile> file =
+        read(source, QByteArray("\"key3\" = \"Texte 3\";"), QByteArray("OK = \"D'accord\"; Growl = 'Grognement \"G\"';"));
+    QCOMPARE(file->allEntries().size(), 12);
+    const QString out = outFolder();
     const qm::Result<qm::PlistDictionary> pairs = file->makeLocalizedFileAt(out);
     QVERIFY(pairs.ok());
     QCOMPARE(readAll(QDir(out).filePath(u"Localizable.strings"_s)), expected);
-    QCOMPARE(pairs->size(), 10);
-    QCOMPARE(pairs->keys().first(), u"key0"_s);
-    QCOMPARE(pairs->string(u"key3"_s), u"Texte 3"_s);
-    QCOMPARE(pairs->string(u"key4"_s), u"Text 4"_s);
+    // Only what was translated goes to the dictionary, base text -> translation.
+    QCOMPARE(pairsOf(*pairs), (QStringList{u"Text 3=Texte 3"_s, u"OK=D'accord"_s, u"Growl=Grognement \"G\""_s}));
+}
+
+void StringsFormatTest::commentOnlyFileWrittenAsSuch()
+{
+    const QByteArray source = "/* Nothing to translate yet */\n// InfoPlist.strings\n";
+    const std::unique_ptr<LocFile> file = read(source, {}, {}, u"InfoPlist.strings"_s);
+    QCOMPARE(file->initError(), QString());
+    QVERIFY(file->allEntries().isEmpty());
+    const QString out = outFolder();
+    QVERIFY(file->makeLocalizedFileAt(out).ok());
+    QCOMPARE(readAll(QDir(out).filePath(u"InfoPlist.strings"_s)), source);
+}
+
+// Translations whose keys the base file lacks (texts of the program's code) are kept after the
+// source's pairs, and survive the project file.
+void StringsFormatTest::obsoleteKeysKept()
+{
+    const std::unique_ptr<LocFile> file =
+        read("\"a\" = \"A\";\n", QByteArray("\"gone\" = \"Parti \\\"x\\\"\";\n\"a\" = \"Ah\";\n\"code.only\" = \"Code\";\n"));
+    QCOMPARE(pairsOf(file->obsoletePairs()), (QStringList{u"gone=Parti \"x\""_s, u"code.only=Code"_s}));
+    const QString out = outFolder();
+    QVERIFY(file->makeLocalizedFileAt(out).ok());
+    const QString written = QString::fromUtf8(readAll(QDir(out).filePath(u"Localizable.strings"_s)));
+    QVERIFY2(written.startsWith(u"\"a\" = \"Ah\";\n\n/* Not in the base file"_s), qPrintable(written));
+    QVERIFY2(written.endsWith(u" */\n\"gone\" = \"Parti \\\"x\\\"\";\n\"code.only\" = \"Code\";\n"_s), qPrintable(written));
+    const std::optional<qm::PlistDictionary> back = qm::dictionaryWithContentsOfFile(QDir(out).filePath(u"Localizable.strings"_s));
+    QVERIFY(back);
+    QCOMPARE(pairsOf(*back), (QStringList{u"a=Ah"_s, u"gone=Parti \"x\""_s, u"code.only=Code"_s}));
+
+    std::vector<std::unique_ptr<LocFile>> files;
+    files.push_back(LocFile::initWithPath(file->path(), {}, {}, {}));
+    files.front()->setObsoletePairs(file->obsoletePairs());
+    files.front()->setLocalizedEncoding(qm::TextEncoding::Utf16BigEndian);
+    const qm::Result<std::vector<std::unique_ptr<LocFile>>> reopened =
+        qm::unarchiveFilesWithData(qm::archivedDataWithFiles(files), {});
+    QVERIFY(reopened.ok());
+    QCOMPARE(pairsOf(reopened->front()->obsoletePairs()), pairsOf(file->obsoletePairs()));
+    QCOMPARE(reopened->front()->localizedEncoding(), qm::TextEncoding::Utf16BigEndian);
+}
+
+// A previous version or dictionary that is there but does not parse is named with its line and
+// column; the read goes on without it and the caller decides.
+void StringsFormatTest::unparsableInputsReported()
+{
+    const std::unique_ptr<LocFile> file = read("\"a\" = \"A\";\n", QByteArray("\"a\" = \"Ah\";\n\"b\" = \"B\"\n\"c\" = \"C\";\n"),
+                                               QByteArray("\"A\" = \"Aa\";\n"));
+    QCOMPARE(file->unreadableInputs().size(), 1);
+    const qm::Failure &problem = file->unreadableInputs().first();
+    QCOMPARE(problem.path, m_dir->filePath(u"previous.strings"_s));
+    QCOMPARE(problem.line, 3);
+    QVERIFY(problem.column > 0);
+    QCOMPARE(describe(*file), QStringList{u"a|A|Aa|done"_s});
+    QVERIFY(file->obsoletePairs().isEmpty());
+}
+
+// A previous version in UTF-16 gives a localized file in its byte order, with the mark.
+void StringsFormatTest::utf16PreviousKeepsItsEncoding_data()
+{
+    QTest::addColumn<bool>("littleEndian");
+    QTest::newRow("little-endian") << true;
+    QTest::newRow("big-endian") << false;
+}
+
+void StringsFormatTest::utf16PreviousKeepsItsEncoding()
+{
+    QFETCH(bool, littleEndian);
+    const std::unique_ptr<LocFile> file = read("/* é */\n\"a\" = \"A\";\n", utf16(u"\"a\" = \"Ä\";\n"_s, littleEndian));
+    const QString out = outFolder();
+    QVERIFY(file->makeLocalizedFileAt(out).ok());
+    QCOMPARE(readAll(QDir(out).filePath(u"Localizable.strings"_s)), utf16(u"/* é */\n\"a\" = \"Ä\";\n"_s, littleEndian));
 }
 
 void StringsFormatTest::typedTextsReadBackAsTyped()
@@ -286,25 +505,26 @@ void StringsFormatTest::typedTextsReadBackAsTyped()
     const QStringList typed{u"two\nlines"_s, u"quote\"; semicolon"_s, u"say \"hi\""_s};
     for (qsizetype i = 0; i < typed.size(); ++i)
         file->allEntries().at(i)->setLocalizedWord(typed.at(i));
-    const QString out = m_dir->filePath(u"out"_s);
-    QVERIFY(QDir().mkpath(out));
+    const QString out = outFolder();
     const qm::Result<qm::PlistDictionary> pairs = file->makeLocalizedFileAt(out);
     QVERIFY(pairs.ok());
-    QCOMPARE(pairs->string(u"a"_s), typed.at(0));
-    QCOMPARE(pairs->string(u"b"_s), typed.at(1));
-    QCOMPARE(pairs->string(u"c"_s), typed.at(2));
+    QCOMPARE(pairs->string(u"A"_s), typed.at(0));
+    QCOMPARE(pairs->string(u"B"_s), typed.at(1));
+    QCOMPARE(pairs->string(u"C"_s), typed.at(2));
+    const std::optional<qm::PlistDictionary> back = qm::dictionaryWithContentsOfFile(QDir(out).filePath(u"Localizable.strings"_s));
+    QVERIFY(back);
+    QCOMPARE(back->string(u"a"_s), typed.at(0));
     QCOMPARE(readAll(QDir(out).filePath(u"Localizable.strings"_s)).count('\n'), 3);
 }
 
 void StringsFormatTest::infoPlistContributesNoPairs()
 {
     const std::unique_ptr<LocFile> file = read("CFBundleName = \"Growl\";\n", {}, {}, u"InfoPlist.strings"_s);
-    const QString out = m_dir->filePath(u"out"_s);
-    QVERIFY(QDir().mkpath(out));
+    const QString out = outFolder();
     const qm::Result<qm::PlistDictionary> pairs = file->makeLocalizedFileAt(out);
     QVERIFY(pairs.ok());
     QVERIFY(pairs->isEmpty());
-    QCOMPARE(readAll(QDir(out).filePath(u"InfoPlist.strings"_s)), QByteArray("\"CFBundleName\" = \"Growl\";\n"));
+    QCOMPARE(readAll(QDir(out).filePath(u"InfoPlist.strings"_s)), QByteArray("CFBundleName = \"Growl\";\n"));
 }
 
 void StringsFormatTest::failedWriteIsAFailure()
@@ -376,17 +596,19 @@ void StringsFormatTest::corpusRoundTrip()
     QVERIFY(file->initError().isEmpty());
     QVERIFY(file->allEntries().size() >= base->size());
 
-    const QString out = m_dir->filePath(u"out"_s);
-    QVERIFY(QDir().mkpath(out));
+    const QString out = outFolder();
     const qm::Result<qm::PlistDictionary> pairs = file->makeLocalizedFileAt(out);
     QVERIFY(pairs.ok());
     const QString writtenPath = QDir(out).filePath(QFileInfo(source).fileName());
     const std::optional<qm::PlistDictionary> written = qm::dictionaryWithContentsOfFile(writtenPath);
     QVERIFY(written);
     QCOMPARE(readAll(writtenPath).left(3) == "\xef\xbb\xbf", false);
-    const bool infoPlist = QFileInfo(source).fileName() == u"InfoPlist.strings";
-    if (!infoPlist)
-        QCOMPARE(*pairs, *written);
+    // The dictionary's pairs are texts: each a base text of the source.
+    QSet<QString> baseTexts;
+    for (const auto &[key, value] : *base)
+        baseTexts.insert(value.toString());
+    for (const auto &[text, translation] : *pairs)
+        QVERIFY2(baseTexts.contains(text), qPrintable(text));
 
     // Source keys in source order: they are a subsequence of the written keys.
     const QStringList writtenKeys = written->keys();
@@ -404,6 +626,70 @@ void StringsFormatTest::corpusRoundTrip()
             expected = dictionaryRead.string(value.toString());
         QVERIFY2(written->string(key) == expected,
                  qPrintable(key + u": "_s + written->string(key) + u" instead of "_s + expected));
+    }
+}
+
+void StringsFormatTest::iinaRoundTrip_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("previous");
+    const QDir iina(qmtest::corpusPath(u"modern/iina-base"_s));
+    for (const QString &name : {u"en.lproj/MainMenu.strings"_s, u"en.lproj/PrefGeneralViewController.strings"_s,
+                                u"Base.lproj/Localizable.strings"_s}) {
+        QTest::newRow(qPrintable(name)) << iina.filePath(name) << iina.filePath(u"fr.lproj/"_s + QFileInfo(name).fileName());
+    }
+}
+
+// An application's English interface strings files and its identifier-keyed table, localized with
+// last release's French files: every French value comes out, the English comments stay where they
+// were, and the dictionary learns English text -> French text only.
+void StringsFormatTest::iinaRoundTrip()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, previous);
+    const std::unique_ptr<LocFile> file = LocFile::initWithPath(source, m_dir->filePath(u"none.strings"_s), previous, {});
+    QVERIFY(file);
+    QCOMPARE(file->initError(), QString());
+    QVERIFY(file->unreadableInputs().isEmpty());
+    const QString out = outFolder();
+    const qm::Result<qm::PlistDictionary> pairs = file->makeLocalizedFileAt(out);
+    QVERIFY(pairs.ok());
+    const QString writtenPath = QDir(out).filePath(QFileInfo(source).fileName());
+    const std::optional<qm::PlistDictionary> written = qm::dictionaryWithContentsOfFile(writtenPath);
+    const std::optional<qm::PlistDictionary> french = qm::dictionaryWithContentsOfFile(previous);
+    const std::optional<qm::PlistDictionary> english = qm::dictionaryWithContentsOfFile(source);
+    QVERIFY(written && french && english);
+    for (const auto &[key, value] : *french)
+        QVERIFY2(written->string(key) == value.text(), qPrintable(key + u": "_s + written->string(key)));
+
+    // The English comments, in their order, then at most the one over the kept French pairs.
+    static const QRegularExpression comment(u"\"(?:[^\"\\\\]|\\\\.)*\"|/\\*.*?\\*/|//[^\\n]*"_s,
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const auto commentsOf = [](const QString &text) {
+        QStringList found;
+        for (const QRegularExpressionMatch &match : comment.globalMatch(text)) {
+            if (!match.captured().startsWith(u'"'))
+                found.append(match.captured());
+        }
+        return found;
+    };
+    const QStringList sourceComments = commentsOf(QString::fromUtf8(readAll(source)));
+    QStringList writtenComments = commentsOf(QString::fromUtf8(readAll(writtenPath)));
+    if (!file->obsoletePairs().isEmpty())
+        QVERIFY(writtenComments.takeLast().startsWith(u"/* Not in the base file"_s));
+    QCOMPARE(writtenComments, sourceComments);
+
+    QSet<QString> englishTexts;
+    QSet<QString> frenchTexts;
+    for (const auto &[key, value] : *english)
+        englishTexts.insert(value.text());
+    for (const auto &[key, value] : *french)
+        frenchTexts.insert(value.text());
+    QVERIFY(pairs->size() > 10);
+    for (const auto &[text, translation] : *pairs) {
+        QVERIFY2(englishTexts.contains(text), qPrintable(text));
+        QVERIFY2(frenchTexts.contains(translation.text()), qPrintable(translation.text()));
+        QVERIFY2(!translation.text().startsWith(u"NS"_s), qPrintable(translation.text()));
     }
 }
 
