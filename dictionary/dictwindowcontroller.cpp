@@ -1,5 +1,6 @@
 #include "dictionary/dictwindowcontroller.h"
 
+#include "dictionary/dictionarycleaner.h"
 #include "dictionary/dictionarybackups.h"
 #include "dictionary/dictnotifications.h"
 #include "engine/textoperations.h"
@@ -274,6 +275,30 @@ void DictWindowController::removeEntries(const QList<DictEntryPointer> &entries)
         m_entries.removeIf([&](const DictEntryPointer &entry) { return leaving.contains(entry.get()); });
     if (removed > 0)
         entriesDidChange();
+}
+
+QList<DictEntryPointer> DictWindowController::pollutedEntries() const
+{
+    QList<DictEntryPointer> polluted;
+    for (const DictEntryPointer &entry : m_entries) {
+        if (dictionaryPollutionOf(wordText(entry->key()), wordText(entry->value())))
+            polluted.append(entry);
+    }
+    return polluted;
+}
+
+Result<qsizetype> DictWindowController::cleanDictionary()
+{
+    if (isReadOnly())
+        return failure(Failure::Kind::Unwritable, m_readOnlyReason, m_path);
+    const QList<DictEntryPointer> polluted = pollutedEntries();
+    if (polluted.isEmpty())
+        return qsizetype(0);
+    removeEntries(polluted);
+    setEdited(true);
+    if (Status saved = saveDictionary(); !saved)
+        return saved.failure();
+    return polluted.size();
 }
 
 QString DictWindowController::name() const

@@ -79,6 +79,11 @@ public:
     DictEntryPointer addEntry();
     void removeEntries(const QList<DictEntryPointer> &entries);
 
+    // The pairs that earlier versions merged and that translate no text (dictionarycleaner.h).
+    QList<DictEntryPointer> pollutedEntries() const;
+    // Removes them and writes the file at once, its old bytes kept as a backup; gives how many went.
+    Result<qsizetype> cleanDictionary();
+
     DictImporter &importer() { return m_importer; }
 
     QVariant valueForKey(QStringView key) const override;

@@ -3,6 +3,7 @@
 #include "document/exportcheck.h"
 
 #include "dictionary/dictionarybackups.h"
+#include "dictionary/dictionarymerge.h"
 #include "dictionary/dictnotifications.h"
 #include "document/bundletypes.h"
 #include "document/mydocument.h"
@@ -58,8 +59,7 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
             continue;
         }
         ++report.written;
-        for (const auto &[key, value] : *written)
-            pairs.insert(key, value);
+        mergeTranslations(pairs, *written);
     }
     const Result<QString> dictionary = saveDictionary(pairs);
     if (dictionary)
@@ -149,8 +149,7 @@ Result<QString> Exporter::saveDictionary(const PlistDictionary &pairs)
             dictionary = dictionaryWithContentsOfFile(target);
         }
         PlistDictionary merged = dictionary.value_or(PlistDictionary());
-        for (const auto &[key, value] : pairs)
-            merged.insert(key, value);
+        mergeTranslations(merged, pairs);
         const Status status = writeDictionaryFile(target, merged);
         written = status ? Result<QString>(target) : Result<QString>(status.failure());
         if (unreadable) {

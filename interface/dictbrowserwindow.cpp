@@ -142,6 +142,8 @@ void DictBrowserWindow::bindActions()
         connect(button, &QPushButton::clicked, this, &DictBrowserWindow::keepCopyAndStartAnew);
     if (QAction *found = action(u"showBackupsAction"_s))
         connect(found, &QAction::triggered, this, &DictBrowserWindow::showBackups);
+    if (QAction *found = action(u"cleanAction"_s))
+        connect(found, &QAction::triggered, this, &DictBrowserWindow::cleanDictionary);
 
     m_table->installEventFilter(this);
 }
@@ -170,7 +172,7 @@ void DictBrowserWindow::buildMenus()
         {u"Edit"_s, {u"undoAction"_s, u"redoAction"_s, QString(), u"addAction"_s, u"removeAction"_s}},
         {u"Dictionary"_s,
          {u"importStringsFileAction"_s, u"importApplicationAction"_s, u"importAdFileAction"_s, QString(),
-          u"showBackupsAction"_s}},
+          u"cleanAction"_s, u"showBackupsAction"_s}},
     };
     for (const MenuItems &items : menus) {
         QMenu *menu = menuBar()->addMenu(localizedString(items.title));
@@ -201,6 +203,7 @@ void DictBrowserWindow::refreshActions()
         {u"importStringsFileAction", writable},
         {u"importApplicationAction", writable},
         {u"importAdFileAction", writable},
+        {u"cleanAction", writable},
     };
     for (const auto &state : states) {
         if (QAction *found = action(QString::fromUtf16(state.name)))
@@ -338,6 +341,28 @@ void DictBrowserWindow::keepCopyAndStartAnew()
     refreshActions();
     if (!aside->isEmpty())
         statusBar()->showMessage(localizedString(u"The unreadable file is kept as %1"_s).arg(*aside));
+}
+
+void DictBrowserWindow::cleanDictionary()
+{
+    const qsizetype count = m_browser->pollutedEntries().size();
+    if (count == 0) {
+        statusBar()->showMessage(localizedString(u"Every pair translates a text; nothing to remove"_s));
+        return;
+    }
+    AlertRequest confirm;
+    confirm.title = localizedString(u"Remove pairs that translate no text?"_s);
+    confirm.message = localizedString(u"%1 pairs are identifiers, class names or untranslated texts that earlier "
+                                      "versions added. The dictionary file is kept as a backup first."_s)
+                          .arg(count);
+    confirm.defaultButton = localizedString(u"Remove"_s);
+    confirm.alternateButton = localizedString(u"Cancel"_s);
+    if (userInterface().runAlert(confirm) != AlertRequest::DefaultReturn)
+        return;
+    const Result<qsizetype> removed = m_browser->cleanDictionary();
+    statusBar()->showMessage(removed ? localizedString(u"%1 pairs removed; the file as it was is among the backups"_s).arg(*removed)
+                                     : removed.failure().describe());
+    showCount();
 }
 
 DictBackupsWindow *DictBrowserWindow::showBackups()

@@ -51,6 +51,7 @@ public:
     void importAdFile();
     // Keeps a copy of the unreadable file and starts an empty dictionary that saves normally.
     void keepCopyAndStartAnew();
+    void cleanDictionary();
     // The kept copies of the file, to put one back (also the way out of an unreadable file).
     DictBackupsWindow *showBackups();
 
