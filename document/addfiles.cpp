@@ -60,7 +60,27 @@ LocFile *FileAdder::addFilePreviousVersionFile(const QString &path, const Word &
 {
     std::unique_ptr<LocFile> file = LocFile::initWithPath(path, wordText(m_document.dictionaryPath()),
                                                           wordText(previousVersionFile), m_document.formatEnvironment());
-    return file ? m_document.appendFile(std::move(file)) : nullptr;
+    if (!file || !shouldAddDespiteUnreadableInputs(*file))
+        return nullptr;
+    return m_document.appendFile(std::move(file));
+}
+
+// Without a previous version that does not parse, its translations would be lost at the next export:
+// the user decides, knowing where it fails.
+bool FileAdder::shouldAddDespiteUnreadableInputs(const LocFile &file)
+{
+    if (file.unreadableInputs().isEmpty())
+        return true;
+    QStringList problems;
+    for (const Failure &problem : file.unreadableInputs())
+        problems.append(problem.describe());
+    AlertRequest question(Question::ConfirmAddWithoutUnreadableTranslations);
+    question.title = localizedString(u"The translations for %1 could not be read"_s).arg(lastPathComponent(file.path()));
+    question.message = problems.join(u'\n') + u"\n\n"_s
+                       + localizedString(u"Add the file without them, or leave it out and mend the file first?"_s);
+    question.defaultButton = localizedString(u"Add Without Them"_s);
+    question.alternateButton = localizedString(u"Leave It Out"_s);
+    return m_userInterface.runAlert(question) == AlertRequest::DefaultReturn;
 }
 
 void FileAdder::addBundle(const QString &bundle, const Word &previousBundle)

@@ -47,6 +47,7 @@ public:
                                                   const QString &message);
 
 private:
+    bool shouldAddDespiteUnreadableInputs(const LocFile &file);
     Word languageFolderOfBundle(const QString &bundle, const Word &key, const Word &abbreviation) const;
     // The end of every road: edited, "files" announced, no longer loading.
     void finishAdding();

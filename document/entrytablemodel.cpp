@@ -129,6 +129,13 @@ QVariant EntryTableModel::data(const QModelIndex &index, int role) const
         if (found.isValid())
             return found;
     }
+    // The comment in front of the entry's pair is the translator's context: shown over the key and
+    // the base text.
+    if (role == Qt::ToolTipRole && (index.column() == KeyColumn || index.column() == BaseWordColumn)
+        && !entry->comment().isEmpty()) {
+        const Word word = index.column() == KeyColumn ? entry->keyWord() : entry->baseWord();
+        return wordText(word) + u"\n\n"_s + entry->comment();
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:

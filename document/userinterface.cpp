@@ -31,6 +31,8 @@ QString questionName(Question question)
     case Question::ReportSaveFailed: return u"ReportSaveFailed"_s;
     case Question::ReportBackupRestoreFailed: return u"ReportBackupRestoreFailed"_s;
     case Question::ReportPretranslation: return u"ReportPretranslation"_s;
+    case Question::ConfirmAddWithoutUnreadableTranslations: return u"ConfirmAddWithoutUnreadableTranslations"_s;
+    case Question::ConfirmCleanDictionary: return u"ConfirmCleanDictionary"_s;
     }
     return u"question %1"_s.arg(int(question));
 }

@@ -25,6 +25,8 @@ enum class Question {
     ChooseStringsFilesToImport,
     ChooseApplicationsToImport,
     ChooseGlossariesToImport,
+    ConfirmAddWithoutUnreadableTranslations,
+    ConfirmCleanDictionary,
     ConfirmExportWithErrors,
     ConfirmOverwriteLanguageFolder,
     ConfirmDeleteFiles,

@@ -350,7 +350,7 @@ void DictBrowserWindow::cleanDictionary()
         statusBar()->showMessage(localizedString(u"Every pair translates a text; nothing to remove"_s));
         return;
     }
-    AlertRequest confirm;
+    AlertRequest confirm(Question::ConfirmCleanDictionary);
     confirm.title = localizedString(u"Remove pairs that translate no text?"_s);
     confirm.message = localizedString(u"%1 pairs are identifiers, class names or untranslated texts that earlier "
                                       "versions added. The dictionary file is kept as a backup first."_s)

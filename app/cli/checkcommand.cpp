@@ -1,6 +1,7 @@
 #include "app/cli/checkcommand.h"
 
 #include "app/cli/cliformatenvironment.h"
+#include "app/cli/sourcereport.h"
 #include "document/mydocument.h"
 #include "engine/locfile.h"
 #include "engine/translationcheck.h"
@@ -40,6 +41,12 @@ qsizetype printProblems(const QList<const qm::LocFile *> &files, QTextStream &ou
                 << (error ? "error" : "warning") << ": " << qm::problemKindName(found.problem.kind) << ": "
                 << found.problem.message << ": " << shownWord(found.entry->baseWord()) << " -> "
                 << shownWord(found.entry->localizedWord()) << '\n';
+            if (!found.entry->comment().isEmpty())
+                out << "    /* " << QString(found.entry->comment()).replace(u'\n', u" / "_s) << " */\n";
+        }
+        if (!file->obsoletePairs().isEmpty()) {
+            out << file->path() << ": ";
+            printObsoletePairs(*file, out);
         }
     }
     out << errors << (errors == 1 ? " error, " : " errors, ") << warnings << (warnings == 1 ? " warning" : " warnings")

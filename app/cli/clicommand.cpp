@@ -14,6 +14,11 @@ namespace {
 
 const QString programName = u"quillmere-cli"_s;
 const QString languageNote = u"A LANGUAGE is its number, key, name or abbreviation in the Language table."_s;
+const QString localizeNote =
+    u"Writes each localized file into FOLDER: the source with its translations from the previous version P (a "
+    "file, or a folder holding files of the same names) and the dictionary D. Only with --dictionary are the new "
+    "translations merged into D. A previous version or dictionary that does not parse stops it; --force goes on "
+    "without it."_s;
 
 void printOverview(QTextStream &stream)
 {
@@ -43,10 +48,10 @@ const QList<Command> &commands()
 {
     static const QList<Command> table = {
         {u"plist"_s, {u"plist FILE [--json]"_s}, u"what the program reads from a property list or strings file"_s, {}, runPlistCommand},
-        {u"read"_s, {u"read FILE [--dictionary D] [--previous P] [--json]"_s}, u"the entries of a source file"_s, {}, runReadCommand},
+        {u"read"_s, {u"read FILE [--dictionary D] [--previous P] [--json] [--force]"_s}, u"the entries of a source file"_s, {}, runReadCommand},
         {u"project"_s, projectForms(), u"makes, shows, fills, checks and exports project files (.qmproj)"_s, languageNote, runProjectCommand},
-        {u"localize"_s, {u"localize FILE... --to FOLDER [--dictionary D] [--previous P]"_s}, u"writes localized files, merges the dictionary"_s, {}, runLocalizeCommand},
-        {u"dict"_s, {u"dict path BASE TARGET"_s, u"dict show BASE TARGET [--search TEXT] [--json]"_s, u"dict import BASE TARGET FILE..."_s, u"dict suggest BASE TARGET TEXT [--json]"_s, u"dict backups BASE TARGET"_s, u"dict restore BASE TARGET N"_s}, u"the dictionary of a language pair"_s, u"BASE and TARGET are languages. "_s + languageNote, runDictCommand},
+        {u"localize"_s, {u"localize FILE... --to FOLDER [--dictionary D] [--previous P] [--force]"_s}, u"writes localized files; only with --dictionary merges their translations into D"_s, localizeNote, runLocalizeCommand},
+        {u"dict"_s, {u"dict path BASE TARGET"_s, u"dict show BASE TARGET [--search TEXT] [--json]"_s, u"dict import BASE TARGET FILE..."_s, u"dict suggest BASE TARGET TEXT [--json]"_s, u"dict backups BASE TARGET"_s, u"dict restore BASE TARGET N"_s, u"dict clean BASE TARGET [--dry-run]"_s}, u"the dictionary of a language pair"_s, u"BASE and TARGET are languages. "_s + languageNote, runDictCommand},
         {u"check"_s, {u"check FILE... [--dictionary D] [--previous P]"_s}, u"the translations that would break the localized program"_s, {}, runCheckCommand},
     };
     return table;

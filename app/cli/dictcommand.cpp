@@ -3,6 +3,7 @@
 #include "app/cli/cliformatenvironment.h"
 #include "app/qmcontroller.h"
 #include "dictionary/dictionarybackups.h"
+#include "dictionary/dictionarycleaner.h"
 #include "dictionary/dictwindowcontroller.h"
 #include "dictionary/suggestionindex.h"
 #include "document/languagetable.h"
@@ -139,6 +140,42 @@ int restoreBackup(const QString &path, const QString &number, CommandContext &co
     return 0;
 }
 
+// Removes what earlier versions merged that translates no text (identifier keys, class names,
+// untranslated pairs), the file kept as a backup first; --dry-run only lists them.
+int clean(const QString &path, const QStringList &options, CommandContext &context)
+{
+    if (options.size() > 1 || (options.size() == 1 && options.front() != u"--dry-run"))
+        return usageError(context);
+    const bool dryRun = !options.isEmpty();
+    qm::DictWindowController browser(path, qm::languageDictionary());
+    if (browser.isReadOnly()) {
+        context.err << "quillmere-cli dict: " << browser.readOnlyReason()
+                    << "\nquillmere-cli dict: the dictionary file is left as it is; nothing was removed\n";
+        return 1;
+    }
+    const QList<qm::DictEntryPointer> polluted = browser.pollutedEntries();
+    for (const qm::DictEntryPointer &entry : polluted) {
+        const QString key = qm::wordText(entry->key());
+        const QString value = qm::wordText(entry->value());
+        context.out << "\"" << qm::escapeStringsText(key) << "\" = \"" << qm::escapeStringsText(value) << "\";  ("
+                    << qm::dictionaryPollutionName(*qm::dictionaryPollutionOf(key, value)) << ")\n";
+    }
+    if (dryRun) {
+        context.out << polluted.size() << " of " << browser.entries().size() << " pairs would be removed from " << path << '\n';
+        return 0;
+    }
+    const qm::Result<qsizetype> removed = browser.cleanDictionary();
+    if (!removed) {
+        context.err << "quillmere-cli dict: " << removed.failure().describe() << '\n';
+        return 1;
+    }
+    context.out << "removed " << *removed << " pairs; " << browser.entries().size() << " left in " << path << '\n';
+    const QList<qm::DictionaryBackup> backups = qm::DictionaryBackups(path).backups();
+    if (*removed > 0 && !backups.isEmpty())
+        context.out << "the file as it was is kept as " << backups.front().path << '\n';
+    return 0;
+}
+
 // The pairs whose keys are like TEXT, best first, with their scores; a missing dictionary has none.
 int suggest(const QString &path, const QStringList &options, CommandContext &context)
 {
@@ -202,6 +239,8 @@ int runDictCommand(CommandContext &context)
         return import(path, arguments.mid(3), context);
     if (verb == u"suggest")
         return suggest(path, arguments.mid(3), context);
+    if (verb == u"clean")
+        return clean(path, arguments.mid(3), context);
     if (verb == u"backups" && arguments.size() == 3)
         return listBackups(path, context);
     if (verb == u"restore" && arguments.size() == 4)

@@ -1,7 +1,9 @@
 #include "app/cli/localizecommand.h"
 
 #include "app/cli/cliformatenvironment.h"
+#include "app/cli/sourcereport.h"
 #include "dictionary/dictionarybackups.h"
+#include "dictionary/dictionarymerge.h"
 #include "engine/locfile.h"
 #include "formats/propertylist.h"
 
@@ -25,8 +27,7 @@ qm::Status mergeIntoDictionary(const QString &path, const qm::PlistDictionary &p
             return qm::failure(qm::Failure::Kind::Malformed, u"the dictionary does not read as a strings file; left unchanged"_s, path);
         merged = std::move(*existing);
     }
-    for (const auto &[key, value] : pairs)
-        merged.insert(key, value);
+    qm::mergeTranslations(merged, pairs);
     return qm::writeDictionaryFile(path, merged);
 }
 
@@ -38,10 +39,13 @@ int runLocalizeCommand(CommandContext &context)
     QString folder;
     QString dictionary;
     QString previous;
+    bool force = false;
     const QStringList &arguments = context.arguments;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if ((argument == u"--to" || argument == u"--dictionary" || argument == u"--previous") && i + 1 < arguments.size()) {
+        if (argument == u"--force") {
+            force = true;
+        } else if ((argument == u"--to" || argument == u"--dictionary" || argument == u"--previous") && i + 1 < arguments.size()) {
             QString &target = argument == u"--to" ? folder : argument == u"--dictionary" ? dictionary
                                                                                          : previous;
             target = arguments.at(++i);
@@ -73,14 +77,18 @@ int runLocalizeCommand(CommandContext &context)
             status = 1;
             continue;
         }
+        // Without its previous version the file would go out with the base texts over the translations.
+        if (!mayGoOnDespiteUnreadableInputs(*file, force, u"localize", context.err)) {
+            status = 1;
+            continue;
+        }
         const qm::Result<qm::PlistDictionary> written = file->makeLocalizedFileAt(folder);
         if (!written) {
             context.err << "quillmere-cli localize: " << written.failure().describe() << '\n';
             status = 1;
             continue;
         }
-        for (const auto &[key, value] : *written)
-            pairs.insert(key, value);
+        qm::mergeTranslations(pairs, *written);
         context.out << QDir(folder).filePath(file->fileName()) << ": " << file->status() << '\n';
     }
     if (!dictionary.isEmpty()) {

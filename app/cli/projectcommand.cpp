@@ -3,6 +3,7 @@
 #include "app/cli/checkcommand.h"
 #include "app/cli/cliformatenvironment.h"
 #include "app/cli/projectflows.h"
+#include "app/cli/sourcereport.h"
 #include "document/languagetable.h"
 #include "document/mydocument.h"
 #include "document/pretranslate.h"
@@ -135,8 +136,12 @@ int runShow(CommandContext &context)
             return number ? QJsonValue(double(*number)) : QJsonValue(QJsonValue::Null);
         };
         QJsonArray files;
-        for (const std::unique_ptr<qm::LocFile> &file : document->files())
-            files.append(QJsonObject{{u"path"_s, file->path()}, {u"status"_s, file->status()}});
+        for (const std::unique_ptr<qm::LocFile> &file : document->files()) {
+            QJsonArray obsolete;
+            for (const auto &[key, value] : file->obsoletePairs())
+                obsolete.append(QJsonObject{{u"key"_s, key}, {u"translation"_s, value.text()}});
+            files.append(QJsonObject{{u"path"_s, file->path()}, {u"status"_s, file->status()}, {u"obsolete"_s, obsolete}});
+        }
         const QJsonObject project{
             {u"title"_s, document->title().isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(document->title())},
             {u"base"_s, language(document->locLangFrom())},
@@ -149,15 +154,17 @@ int runShow(CommandContext &context)
                 << "Base language: " << languageText(document->locLangFrom()) << '\n'
                 << "Target language: " << languageText(document->locLangTo()) << '\n'
                 << "Files: " << document->files().size() << '\n';
-    for (const std::unique_ptr<qm::LocFile> &file : document->files())
+    for (const std::unique_ptr<qm::LocFile> &file : document->files()) {
         context.out << "  " << file->status() << "  " << file->path() << '\n';
+        printObsoletePairs(*file, context.out, u"      ");
+    }
     return 0;
 }
 
 int runAdd(CommandContext &context)
 {
     QString problem;
-    const std::optional<Arguments> arguments = parseArguments(context.arguments, {u"--previous"_s}, {}, problem);
+    const std::optional<Arguments> arguments = parseArguments(context.arguments, {u"--previous"_s}, {u"--force"_s}, problem);
     if (!arguments)
         return usageError(context, problem);
     if (arguments->positional.size() < 2)
@@ -184,6 +191,10 @@ int runAdd(CommandContext &context)
             }
             if (!file->initError().isEmpty())
                 context.err << "quillmere-cli project: " << one.path << ": " << file->initError() << '\n';
+            if (!mayGoOnDespiteUnreadableInputs(*file, arguments->flags.contains(u"--force"_s), u"project", context.err)) {
+                context.err << "quillmere-cli project: nothing was added\n";
+                return 1;
+            }
             added.push_back(std::move(file));
         }
     }
@@ -229,7 +240,7 @@ const QList<Subcommand> &subcommands()
     static const QList<Subcommand> table = {
         {u"new"_s, u"new FILE --title T --base LANGUAGE --target LANGUAGE"_s, runNew},
         {u"show"_s, u"show FILE [--json]"_s, runShow},
-        {u"add"_s, u"add FILE SOURCE... [--previous P]"_s, runAdd},
+        {u"add"_s, u"add FILE SOURCE... [--previous P] [--force]"_s, runAdd},
         {u"pretranslate"_s, u"pretranslate FILE [--min SCORE]"_s, runPretranslate},
         {u"check"_s, u"check FILE"_s, runProjectCheck},
         {u"export"_s, u"export FILE --to FOLDER|BUNDLE [--all | --file NAME...] [--yes] [--force]"_s, runProjectExport},

@@ -1,6 +1,7 @@
 #include "app/cli/readcommand.h"
 
 #include "app/cli/cliformatenvironment.h"
+#include "app/cli/sourcereport.h"
 #include "engine/locfile.h"
 
 #include <QJsonArray>
@@ -30,12 +31,17 @@ void printJson(const qm::LocFile &file, QTextStream &out)
         entries.append(QJsonObject{{u"key"_s, jsonWord(entry->keyWord())},
                                    {u"base"_s, jsonWord(entry->baseWord())},
                                    {u"translation"_s, jsonWord(entry->localizedWord())},
+                                   {u"comment"_s, entry->comment()},
                                    {u"done"_s, entry->isDone()}});
     }
+    QJsonArray obsolete;
+    for (const auto &[key, value] : file.obsoletePairs())
+        obsolete.append(QJsonObject{{u"key"_s, key}, {u"translation"_s, value.text()}});
     const QJsonObject object{{u"path"_s, file.path()},
                              {u"status"_s, file.status()},
                              {u"initError"_s, file.initError()},
-                             {u"entries"_s, entries}};
+                             {u"entries"_s, entries},
+                             {u"obsolete"_s, obsolete}};
     out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
@@ -44,7 +50,10 @@ void printText(const qm::LocFile &file, QTextStream &out)
     for (const qm::LocEntry *entry : file.allEntries()) {
         out << (entry->isDone() ? "[x] " : "[ ] ") << shownWord(entry->keyWord()) << ": "
             << shownWord(entry->baseWord()) << " -> " << shownWord(entry->localizedWord()) << '\n';
+        if (!entry->comment().isEmpty())
+            out << "    /* " << QString(entry->comment()).replace(u'\n', u" / "_s) << " */\n";
     }
+    printObsoletePairs(file, out);
     out << file.fileName() << ": " << file.status() << '\n';
 }
 
@@ -56,11 +65,14 @@ int runReadCommand(CommandContext &context)
     QString dictionary;
     QString previous;
     bool json = false;
+    bool force = false;
     const QStringList &arguments = context.arguments;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == u"--json") {
             json = true;
+        } else if (argument == u"--force") {
+            force = true;
         } else if ((argument == u"--dictionary" || argument == u"--previous") && i + 1 < arguments.size()) {
             (argument == u"--dictionary" ? dictionary : previous) = arguments.at(++i);
         } else if (path.isEmpty() && !argument.startsWith(u"--")) {
@@ -76,6 +88,8 @@ int runReadCommand(CommandContext &context)
         context.err << "quillmere-cli read: " << path << ": not a nib, xib, strings or plist file\n";
         return 1;
     }
+    if (!mayGoOnDespiteUnreadableInputs(*file, force, u"read", context.err))
+        return 1;
     if (json)
         printJson(*file, context.out);
     else

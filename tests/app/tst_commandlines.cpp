@@ -38,6 +38,7 @@ const QList<CommandCase> &commandCases()
         {u"quillmere-cli"_s, {u"dict"_s, u"suggest"_s}, {u"English"_s, u"French"_s}, u"quillmere-cli dict suggest BASE TARGET TEXT"_s},
         {u"quillmere-cli"_s, {u"dict"_s, u"backups"_s}, {u"English"_s, u"French"_s, u"3"_s}, u"quillmere-cli dict backups BASE TARGET"_s},
         {u"quillmere-cli"_s, {u"dict"_s, u"restore"_s}, {u"English"_s, u"French"_s, u"latest"_s}, u"quillmere-cli dict restore BASE TARGET N"_s},
+        {u"quillmere-cli"_s, {u"dict"_s, u"clean"_s}, {u"English"_s, u"French"_s, u"--bogus"_s}, u"quillmere-cli dict clean BASE TARGET"_s},
         {u"quillmere-cli"_s, {u"check"_s}, {u"--bogus"_s}, u"usage: quillmere-cli check FILE..."_s},
         {u"ibtool"_s, {}, {u"--bogus"_s}, u"usage: ibtool --generate-stringsfile"_s},
         {u"nibtool"_s, {}, {u"-x"_s}, u"usage: nibtool -L"_s},

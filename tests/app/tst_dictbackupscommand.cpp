@@ -20,6 +20,7 @@ private slots:
     void restoreAndUndoTheRestore();
     void badRestores_data();
     void badRestores();
+    void cleanRemovesPollutionAndKeepsABackup();
 
 private:
     using Run = qmtest::CliRun;
@@ -70,7 +71,9 @@ void DictBackupsCommandTest::localizeMergeKeepsABackup()
     const QByteArray before = "\"Close\" = \"Fermer\";\n";
     QVERIFY(!write(given, before).isEmpty());
     const QString source = write(m_dir->filePath(u"English.lproj/a.strings"_s), "\"Open\" = \"Open\";\n");
-    const Run result = run({u"localize"_s, source, u"--to"_s, m_dir->filePath(u"out"_s), u"--dictionary"_s, given});
+    const QString previous = write(m_dir->filePath(u"French.lproj/a.strings"_s), "\"Open\" = \"Ouvrir\";\n");
+    const Run result = run({u"localize"_s, source, u"--to"_s, m_dir->filePath(u"out"_s), u"--dictionary"_s, given,
+                            u"--previous"_s, previous});
     QCOMPARE(result.exitCode, 0);
     const QStringList kept = QDir(m_dir->filePath(u"Backups"_s)).entryList(QDir::Files);
     QCOMPARE(kept.size(), 1);
@@ -135,6 +138,29 @@ void DictBackupsCommandTest::badRestores()
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY(!result.err.isEmpty());
     QCOMPARE(read(dictionary()), before);
+}
+
+// What earlier versions merged into a dictionary: identifier keys, comment text, class names and
+// untranslated pairs. A dry run lists them; clean removes them and keeps the file as it was.
+void DictBackupsCommandTest::cleanRemovesPollutionAndKeepsABackup()
+{
+    const QByteArray polluted = "\"Open\" = \"Ouvrir\";\n\"0m7-3r-twH.title\" = \"Ouvrir une URL\";\n\"12.title\" = \"Annuler\";\n"
+                                "\"general.cancel\" = \"Annuler\";\n\"Cancel\" = \"NSButtonCell\";\n\"/* Class\" = \"NSMenuItem\";\n"
+                                "\"Close\" = \"Close\";\n\"Save As...\" = \"Enregistrer sous...\";\n";
+    QVERIFY(!write(dictionary(), polluted).isEmpty());
+    const Run dry = run({u"dict"_s, u"clean"_s, u"English"_s, u"French"_s, u"--dry-run"_s});
+    QCOMPARE(dry.exitCode, 0);
+    QVERIFY2(dry.out.contains(u"6 of 8 pairs would be removed"_s), qPrintable(dry.out));
+    QVERIFY2(dry.out.contains(u"\"Cancel\" = \"NSButtonCell\";  (class name taken for a translation)"_s), qPrintable(dry.out));
+    QCOMPARE(read(dictionary()), polluted);
+
+    const Run cleaned = run({u"dict"_s, u"clean"_s, u"English"_s, u"French"_s});
+    QCOMPARE(cleaned.exitCode, 0);
+    QVERIFY2(cleaned.out.contains(u"removed 6 pairs; 2 left"_s), qPrintable(cleaned.out));
+    QCOMPARE(read(dictionary()), QByteArray("\"Open\" = \"Ouvrir\";\n\"Save As...\" = \"Enregistrer sous...\";\n"));
+    const QStringList lines = backupLines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(read(lines.at(0).section(u"  "_s, 3)), polluted);
 }
 
 QM_TEST(DictBackupsCommandTest)

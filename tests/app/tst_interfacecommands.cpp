@@ -77,7 +77,8 @@ private slots:
             qm::dictionaryWithContentsOfFile(m_dir->filePath(u"English-French.strings"_s));
         QVERIFY(dictionary);
         QCOMPARE(dictionary->string(u"About Sample"_s), u"À propos de Sample"_s);
-        QCOMPARE(dictionary->string(u"Paste"_s), u"Paste"_s);
+        // Left untranslated in the previous version: the dictionary's translation stays.
+        QCOMPARE(dictionary->string(u"Paste"_s), u"Coller"_s);
         QCOMPARE(*qm::contentsOfFolderAtPath(m_dir->filePath(u"English.lproj"_s)), QStringList{u"MainMenu.xib"_s});
     }
 

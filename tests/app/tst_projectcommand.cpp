@@ -61,6 +61,8 @@ private slots:
         QTest::newRow("existing file") << QStringList{u"new"_s, u"PROJECT"_s, u"--base"_s, u"1"_s, u"--target"_s, u"2"_s} << 1;
         QTest::newRow("unknown kind") << QStringList{u"add"_s, u"PROJECT"_s, u"SOURCE.txt"_s} << 1;
         QTest::newRow("missing source") << QStringList{u"add"_s, u"PROJECT"_s, u"nowhere.strings"_s} << 1;
+        QTest::newRow("previous version that does not parse")
+            << QStringList{u"add"_s, u"PROJECT"_s, u"GOOD.strings"_s, u"--previous"_s, u"BAD.strings"_s} << 1;
         QTest::newRow("unknown subcommand") << QStringList{u"frobnicate"_s, u"PROJECT"_s} << 2;
         QTest::newRow("unknown option") << QStringList{u"show"_s, u"PROJECT"_s, u"--yaml"_s} << 2;
     }
@@ -72,16 +74,49 @@ private slots:
         QCOMPARE(run({u"project"_s, u"new"_s, project, u"--base"_s, u"1"_s, u"--target"_s, u"2"_s}).exitCode, 0);
         const QByteArray before = contents(project);
         const QString source = write(u"SOURCE.txt"_s, "text");
+        const QString good = write(u"GOOD.strings"_s, "\"a\" = \"A\";\n");
+        const QString bad = write(u"BAD.strings"_s, "\"a\" = \"Ah\"\n");
         for (QString &argument : arguments) {
             argument.replace(u"PROJECT"_s, project).replace(u"NEW"_s, m_dir->filePath(u"new.qmproj"_s));
             if (argument == u"SOURCE.txt")
                 argument = source;
+            else if (argument == u"GOOD.strings")
+                argument = good;
+            else if (argument == u"BAD.strings")
+                argument = bad;
         }
         const Run result = run(QStringList{u"project"_s} + arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY(!result.err.isEmpty());
         QCOMPARE(contents(project), before);
         QVERIFY(!QFile::exists(m_dir->filePath(u"new.qmproj"_s)));
+    }
+
+    // The previous version's translations that the base file lacks stay in the project, and show and
+    // check list them; a previous version that does not parse is added only with --force.
+    void obsoletePairsListed()
+    {
+        const QString project = m_dir->filePath(u"app.qmproj"_s);
+        QCOMPARE(run({u"project"_s, u"new"_s, project, u"--base"_s, u"English"_s, u"--target"_s, u"French"_s}).exitCode, 0);
+        QDir(m_dir->path()).mkpath(u"fr"_s);
+        const QString source = write(u"Localizable.strings"_s, "\"a\" = \"A\";\n");
+        write(u"fr/Localizable.strings"_s, "\"a\" = \"Ah\";\n\"code.only\" = \"Code\";\n");
+        const QString broken = write(u"Broken.strings"_s, "\"b\" = \"B\";\n");
+        write(u"fr/Broken.strings"_s, "\"b\" = \"Bé\"\n");
+        const Run added = run({u"project"_s, u"add"_s, project, source, u"--previous"_s, m_dir->filePath(u"fr"_s)});
+        QCOMPARE(added.exitCode, 0);
+        QCOMPARE(run({u"project"_s, u"add"_s, project, broken, u"--previous"_s, m_dir->filePath(u"fr"_s)}).exitCode, 1);
+        const Run forced = run({u"project"_s, u"add"_s, project, broken, u"--previous"_s, m_dir->filePath(u"fr"_s), u"--force"_s});
+        QCOMPARE(forced.exitCode, 0);
+        QVERIFY2(forced.err.contains(u"fr/Broken.strings:2:"_s), qPrintable(forced.err));
+
+        const Run shown = run({u"project"_s, u"show"_s, project});
+        QVERIFY2(shown.out.contains(u"  1/1  "_s + source + u"\n      1 obsolete (not in the base file, kept from the previous version):\n"
+                                                            "        \"code.only\" -> \"Code\"\n"_s),
+                 qPrintable(shown.out));
+        QVERIFY2(shown.out.contains(u"  0/1  "_s + broken + u'\n'), qPrintable(shown.out));
+        const Run checked = run({u"project"_s, u"check"_s, project});
+        QVERIFY2(checked.out.contains(source + u": 1 obsolete"_s), qPrintable(checked.out));
     }
 
     void damagedProjectIsNamed()

@@ -22,6 +22,9 @@ private slots:
     void readReportsAnUnreadableSource();
     void localizeWritesAndMergesTheDictionary();
     void localizeLeavesABrokenDictionaryAlone();
+    void localizeKeepsEveryTranslation();
+    void unparsablePreviousVersionRefused_data();
+    void unparsablePreviousVersionRefused();
 
 private:
     using Run = qmtest::CliRun;
@@ -57,7 +60,7 @@ void ReadLocalizeCommandsTest::readPrintsJson()
     QCOMPARE(object.value(u"initError").toString(), QString());
     const QJsonArray entries = object.value(u"entries").toArray();
     QCOMPARE(entries.size(), 3);
-    QCOMPARE(entries.at(0).toObject(), (QJsonObject{{u"key"_s, u"greet"_s}, {u"base"_s, u"Hello"_s}, {u"translation"_s, u"Bonjour"_s}, {u"done"_s, true}}));
+    QCOMPARE(entries.at(0).toObject(), (QJsonObject{{u"key"_s, u"greet"_s}, {u"base"_s, u"Hello"_s}, {u"translation"_s, u"Bonjour"_s}, {u"comment"_s, QString()}, {u"done"_s, true}}));
     QCOMPARE(entries.at(1).toObject().value(u"done"), QJsonValue(false));
     QCOMPARE(entries.at(2).toObject().value(u"translation"), QJsonValue(QJsonValue::Null));
     QCOMPARE(entries.at(2).toObject().value(u"base"), QJsonValue(QString()));
@@ -95,9 +98,80 @@ void ReadLocalizeCommandsTest::localizeWritesAndMergesTheDictionary()
     QVERIFY(QFile::exists(QDir(out).filePath(u"Other.strings"_s)));
     const std::optional<qm::PlistDictionary> merged = qm::dictionaryWithContentsOfFile(dictionary);
     QVERIFY(merged);
-    QCOMPARE(merged->keys(), (QStringList{u"Goodbye"_s, u"kept"_s, u"greet"_s, u"bye"_s}));
-    QCOMPARE(merged->string(u"bye"_s), u"Au revoir"_s);
+    // Texts only: the keys of the tables never become dictionary pairs, nor untranslated texts.
+    QCOMPARE(merged->keys(), (QStringList{u"Goodbye"_s, u"kept"_s}));
+    QCOMPARE(merged->string(u"Goodbye"_s), u"Au revoir"_s);
     QCOMPARE(merged->string(u"kept"_s), u"gardé"_s);
+}
+
+// An identifier-keyed table, last release's translations (one left untranslated, one whose English
+// lives in the program's code) and a dictionary that already knows "Open".
+void ReadLocalizeCommandsTest::localizeKeepsEveryTranslation()
+{
+    QDir(m_dir->path()).mkpath(u"fr"_s);
+    const QString source = write(u"Localizable.strings"_s,
+                                 "/* Menu */\n\"menu.open\" = \"Open\";\r\n\"menu.save\" = \"Save\";\r\n");
+    const QString previous = write(u"fr/Localizable.strings"_s,
+                                   "\"menu.open\" = \"Open\";\n\"menu.save\" = \"Enregistrer\";\n\"code.only\" = \"Code\";\n");
+    const QString dictionary = write(u"dict.strings"_s, "\"Open\" = \"Ouvrir\";\n");
+    const QString out = m_dir->filePath(u"out"_s);
+    const Run result = run({u"localize"_s, source, u"--to"_s, out, u"--previous"_s, m_dir->filePath(u"fr"_s),
+                            u"--dictionary"_s, dictionary});
+    QCOMPARE(result.exitCode, 0);
+    QFile written(QDir(out).filePath(u"Localizable.strings"_s));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY2(bytes.startsWith("/* Menu */\n\"menu.open\" = \"Open\";\r\n\"menu.save\" = \"Enregistrer\";\r\n\r\n/* Not in"),
+             bytes.constData());
+    QVERIFY2(bytes.endsWith("*/\r\n\"code.only\" = \"Code\";\r\n"), bytes.constData());
+    const std::optional<qm::PlistDictionary> merged = qm::dictionaryWithContentsOfFile(dictionary);
+    QVERIFY(merged);
+    QCOMPARE(merged->keys(), (QStringList{u"Open"_s, u"Save"_s}));
+    QCOMPARE(merged->string(u"Open"_s), u"Ouvrir"_s);
+    QCOMPARE(merged->string(u"Save"_s), u"Enregistrer"_s);
+
+    const Run shown = run({u"read"_s, source, u"--previous"_s, previous});
+    QCOMPARE(shown.exitCode, 0);
+    QVERIFY2(shown.out.contains(u"    /* Menu */\n"_s), qPrintable(shown.out));
+    QVERIFY2(shown.out.contains(u"1 obsolete (not in the base file, kept from the previous version):\n  \"code.only\" -> \"Code\"\n"_s),
+             qPrintable(shown.out));
+    const QJsonObject json = QJsonDocument::fromJson(run({u"read"_s, source, u"--previous"_s, previous, u"--json"_s}).out.toUtf8()).object();
+    QCOMPARE(json.value(u"entries").toArray().at(0).toObject().value(u"comment").toString(), u"Menu"_s);
+    QCOMPARE(json.value(u"obsolete").toArray(), (QJsonArray{QJsonObject{{u"key"_s, u"code.only"_s}, {u"translation"_s, u"Code"_s}}}));
+}
+
+// A previous version that does not parse would let the base texts go out over the translations: read
+// and localize name its line and stop, unless --force says to go on without it.
+void ReadLocalizeCommandsTest::unparsablePreviousVersionRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("read") << u"read"_s;
+    QTest::newRow("localize") << u"localize"_s;
+}
+
+void ReadLocalizeCommandsTest::unparsablePreviousVersionRefused()
+{
+    QFETCH(QString, command);
+    const QString source = write(u"Localizable.strings"_s, "\"a\" = \"A\";\n");
+    QByteArray broken;
+    for (int i = 1; i < 50; ++i)
+        broken += "\"k" + QByteArray::number(i) + "\" = \"v\";\n";
+    broken += "\"k50\" = \"v\"\n\"k51\" = \"v\";\n";
+    const QString previous = write(u"previous.strings"_s, broken);
+    const QString out = m_dir->filePath(u"out"_s);
+    QStringList arguments{command, source, u"--previous"_s, previous};
+    if (command == u"localize")
+        arguments << u"--to"_s << out;
+    const Run refused = run(arguments);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(previous + u":51:"_s), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(u"--force"_s), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(QDir(out).filePath(u"Localizable.strings"_s)));
+
+    const Run forced = run(arguments << u"--force"_s);
+    QCOMPARE(forced.exitCode, 0);
+    QVERIFY2(forced.err.contains(previous + u":51:"_s), qPrintable(forced.err));
+    QCOMPARE(QFile::exists(QDir(out).filePath(u"Localizable.strings"_s)), command == u"localize");
 }
 
 void ReadLocalizeCommandsTest::localizeLeavesABrokenDictionaryAlone()

@@ -135,6 +135,31 @@ private slots:
         QCOMPARE(translationOf(*f.document->files().at(0), u"Open"_s), u"開く"_s);
     }
 
+    // A previous version that does not parse: the user is told where and chooses to add the file
+    // without it or to leave the file out.
+    void unparsablePreviousVersionAsked_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("added");
+        QTest::newRow("add without it") << int(AlertRequest::DefaultReturn) << 1;
+        QTest::newRow("leave it out") << int(AlertRequest::AlternateReturn) << 0;
+    }
+    void unparsablePreviousVersionAsked()
+    {
+        QFETCH(int, answer);
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {});
+        const QString source = makeFile(f.path(u"English.lproj/a.strings"_s), kOpen);
+        const QString previous = makeFile(f.path(u"Japanese.lproj/a.strings"_s), "\"Open\" = \"開く\";\n\"Quit\" = \"終了\"\n");
+        f.ui.answer(Question::ChoosePreviousVersion, previous);
+        f.ui.answer(Question::ConfirmAddWithoutUnreadableTranslations, answer);
+        adder.addFiles({source});
+        QTEST(int(f.document->files().size()), "added");
+        const QList<AlertRequest> alerts = f.ui.alerts();
+        QCOMPARE(alerts.size(), 1);
+        QVERIFY2(alerts.first().message.contains(previous + u":3:"_s), qPrintable(alerts.first().message));
+    }
+
     void bundleAddsItsSourcesWithTheirPreviousVersions()
     {
         Fixture f;
