@@ -58,7 +58,7 @@ Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder)
         return done.failure();
     // Set directly: reading back posts nothing and runs no check rule.
     std::unique_ptr<LocEntry> entry(new LocEntry);
-    entry->m_entry = std::move(entryText).value();
+    entry->setText(std::move(entryText).value());
     entry->m_comment = std::move(comment);
     entry->m_check = *check;
     entry->m_hasCheck = true;

@@ -71,6 +71,29 @@ private slots:
         QVERIFY(files->front()->allEntries().front()->isDone());
     }
 
+    // An interface tool's entry keeps its key, base text and object ID once read back from a project.
+    void interfaceEntryReadsBackAsOne()
+    {
+        const QString text = u"/* Class = \"NSMenuItem\"; title = \"Open\"; ObjectID = \"1Ll-uG-QWh\"; */\n"
+                             "\"1Ll-uG-QWh.title\" = \"Ouvrir\";"_s;
+        const QByteArray archive = fileList([&](Archiver &coder) {
+            coder.encodeObject(archiving::NSMutableArray, [&] {
+                coder.encodeCount(1);
+                coder.encodeObject(kLocEntry, [&] {
+                    coder.encodeString(text);
+                    coder.encodeNumber(1);
+                });
+            });
+        });
+        Result<std::vector<std::unique_ptr<LocFile>>> files = unarchiveFilesWithData(archive, {});
+        QVERIFY(files);
+        const LocEntry &entry = *files->front()->allEntries().front();
+        QVERIFY(entry.isLeopardNibEntry());
+        QCOMPARE(entry.lookUpKey(), u"1Ll-uG-QWh.title"_s);
+        QCOMPARE(entry.baseText(), Word(u"Open"_s));
+        QCOMPARE(entry.objectID(), Word(u"1Ll-uG-QWh"_s));
+    }
+
     void filterOfReadingTimeBuildsTheShownEntries()
     {
         FormatEnvironment environment;
