@@ -1,0 +1,96 @@
+#include "formats/xmltext.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+Failure malformedXml(const QXmlStreamReader &reader, const QString &text)
+{
+    return failure(Failure::Kind::Malformed, text, {}, int(reader.lineNumber()), int(reader.columnNumber()));
+}
+
+std::optional<Failure> xmlProblem(const QXmlStreamReader &reader)
+{
+    if (reader.tokenType() == QXmlStreamReader::DTD || reader.tokenType() == QXmlStreamReader::EntityReference)
+        return failure(Failure::Kind::LimitExceeded,
+                       u"a document type declaration or entity is not accepted in an exchange file"_s, {},
+                       int(reader.lineNumber()));
+    if (reader.hasError()) {
+        const QString text = reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                                 ? u"the XML ends before the document does (truncated?)"_s
+                                 : u"malformed XML: "_s + reader.errorString();
+        return malformedXml(reader, text);
+    }
+    return std::nullopt;
+}
+
+QString elementTextWithInlineMarkup(QXmlStreamReader &reader)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            text += reader.text();
+            break;
+        default:
+            if (xmlProblem(reader))
+                return text;
+            break;
+        }
+    }
+    return text;
+}
+
+bool nextChildElement(QXmlStreamReader &reader)
+{
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            return true;
+        if (token == QXmlStreamReader::EndElement || xmlProblem(reader))
+            return false;
+    }
+    return false;
+}
+
+void skipElement(QXmlStreamReader &reader)
+{
+    int depth = 1;
+    while (depth > 0 && !reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            ++depth;
+        else if (token == QXmlStreamReader::EndElement)
+            --depth;
+        else if (xmlProblem(reader))
+            return;
+    }
+}
+
+void writeExactText(QXmlStreamWriter &writer, const QString &text)
+{
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', from)) {
+        writer.writeCharacters(text.sliced(from, at - from));
+        writer.writeEntityReference(u"#13"_s);
+        from = at + 1;
+    }
+    writer.writeCharacters(text.sliced(from));
+}
+
+void writeExactTextElement(QXmlStreamWriter &writer, const QString &namespaceUri, const QString &name,
+                           const QString &text)
+{
+    writer.writeStartElement(namespaceUri, name);
+    writeExactText(writer, text);
+    writer.writeEndElement();
+}
+
+} // namespace qm

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <optional>
+
+namespace qm {
+
+// What the exchange formats' readers share: hostile XML refused the same way, and an element's text
+// with its inline markup stripped.
+
+// A failure for the reader's error, or for a document type declaration (which is how entity
+// expansion would enter): called at every token, it gives none while the document is acceptable.
+std::optional<Failure> xmlProblem(const QXmlStreamReader &reader);
+// The reader positioned after `name`'s start tag: every character inside it, inline elements
+// included (their tags dropped, their text kept), up to its end tag.
+QString elementTextWithInlineMarkup(QXmlStreamReader &reader);
+// The start tags under the reader's current element, one at a time, for the caller to read or
+// skip; false at the element's end or on an error.
+bool nextChildElement(QXmlStreamReader &reader);
+// Skips the element the reader has just started, with all it holds.
+void skipElement(QXmlStreamReader &reader);
+// Writes the text as an element's content with every carriage return as a character reference, since
+// a reader turns a raw one into a line feed and the text would not read back the same.
+void writeExactText(QXmlStreamWriter &writer, const QString &text);
+void writeExactTextElement(QXmlStreamWriter &writer, const QString &namespaceUri, const QString &name,
+                           const QString &text);
+Failure malformedXml(const QXmlStreamReader &reader, const QString &text);
+
+} // namespace qm
