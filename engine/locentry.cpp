@@ -217,6 +217,14 @@ Word LocEntry::baseText() const
     return unescapeStringsText(*base);
 }
 
+QString LocEntry::lookUpKey() const
+{
+    Word key = keyWord();
+    if (!key)
+        key = baseWord();
+    return unescapeStringsText(wordText(key));
+}
+
 Word LocEntry::localizedText() const
 {
     if (!isPlainEntry()) {

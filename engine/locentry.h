@@ -67,6 +67,9 @@ public:
     // the base word; a translation set into it is escaped like any other.
     Word baseText() const;
     Word localizedText() const;
+    // The name the entry goes by in its file, as read: the strings key (for an interface file the
+    // object ID and property), or the base word for an entry without a key.
+    QString lookUpKey() const;
 
     // Does nothing for none; marks the entry done (before the text changes) when the translation
     // differs from the current one.
