@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -27,6 +28,12 @@ QByteArray bytesAt(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool copyFile(const QString &source, const QString &target)
+{
+    return QDir().mkpath(QFileInfo(target).path()) && QFile::copy(source, target)
+           && QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
 }
 
 QString binaryPath(const QString &name)

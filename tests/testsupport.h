@@ -21,6 +21,8 @@ QString testDataPath(const QString &relative);
 QByteArray testData(const QString &relative);
 // The bytes of any file (empty when nothing is readable there).
 QByteArray bytesAt(const QString &path);
+// Copies a file, making the folders above the target; the copy is writable (corpus files are not).
+bool copyFile(const QString &source, const QString &target);
 // The folder that holds the built programs (quillmere-cli and the stand-in interface tools).
 QString binaryPath(const QString &name);
 

@@ -12,12 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool copyFile(const QString &source, const QString &target)
-{
-    return QDir().mkpath(QFileInfo(target).path()) && QFile::copy(source, target)
-           && QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-}
-
 const QString kAlert = u"%1$@ %2$@ has been downloaded and is ready to use! Would you like to install it and relaunch %1$@ now?"_s;
 const QString kAlertGerman = u"%1$@ %2$@ wurde heruntergeladen und steht zur Verwendung bereit. Möchten Sie %1$@ jetzt durch "
                              "die neue Version ersetzen und das Programm neu starten?"_s;
@@ -34,14 +28,14 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         const QString english = path(u"New/Sparkle.app/Contents/Resources/English.lproj/"_s);
-        QVERIFY(copyFile(qmtest::corpusPath(u"strings/sparkle-Base-Sparkle.strings"_s), english + u"Sparkle.strings"_s));
-        QVERIFY(copyFile(qmtest::corpusPath(u"strings/growl-SampleDisplay-en-InfoPlist.strings"_s), english + u"InfoPlist.strings"_s));
-        QVERIFY(copyFile(qmtest::corpusPath(u"plist/sparkle-Sparkle-Info.plist"_s), english + u"Info.plist"_s));
-        QVERIFY(copyFile(qmtest::corpusPath(u"xib/02-vienna-generalpreferencesview-en/GeneralPreferencesView.xib"_s),
-                         english + u"GeneralPreferencesView.xib"_s));
-        QVERIFY(copyFile(qmtest::corpusPath(u"strings/sparkle-Base-Sparkle.strings"_s), english + u"Sparkle~.nib"_s));
-        QVERIFY(copyFile(qmtest::corpusPath(u"strings/sparkle-framework-built-de-Sparkle.strings"_s),
-                         path(u"Old/Sparkle.app/Contents/Resources/German.lproj/Sparkle.strings"_s)));
+        QVERIFY(qmtest::copyFile(qmtest::corpusPath(u"strings/sparkle-Base-Sparkle.strings"_s), english + u"Sparkle.strings"_s));
+        QVERIFY(qmtest::copyFile(qmtest::corpusPath(u"strings/growl-SampleDisplay-en-InfoPlist.strings"_s), english + u"InfoPlist.strings"_s));
+        QVERIFY(qmtest::copyFile(qmtest::corpusPath(u"plist/sparkle-Sparkle-Info.plist"_s), english + u"Info.plist"_s));
+        QVERIFY(qmtest::copyFile(qmtest::corpusPath(u"xib/02-vienna-generalpreferencesview-en/GeneralPreferencesView.xib"_s),
+                                 english + u"GeneralPreferencesView.xib"_s));
+        QVERIFY(qmtest::copyFile(qmtest::corpusPath(u"strings/sparkle-Base-Sparkle.strings"_s), english + u"Sparkle~.nib"_s));
+        QVERIFY(qmtest::copyFile(qmtest::corpusPath(u"strings/sparkle-framework-built-de-Sparkle.strings"_s),
+                                 path(u"Old/Sparkle.app/Contents/Resources/German.lproj/Sparkle.strings"_s)));
         QVERIFY(QDir().mkpath(path(u"Copy/Sparkle.app/Contents/Resources/English.lproj"_s)));
         QCOMPARE(run({u"project"_s, u"new"_s, project(), u"--title"_s, u"Sparkle"_s, u"--base"_s, u"English"_s,
                       u"--target"_s, u"German"_s})
