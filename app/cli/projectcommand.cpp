@@ -7,7 +7,10 @@
 #include "document/languagetable.h"
 #include "document/mydocument.h"
 #include "document/pretranslate.h"
+#include "document/xclocfolder.h"
+#include "document/xliffexchange.h"
 #include "engine/locfile.h"
+#include "platform/files.h"
 #include "platform/userdefaults.h"
 
 #include <QFileInfo>
@@ -234,6 +237,56 @@ int runPretranslate(CommandContext &context)
     return summary->filled > 0 ? saveProject(context, *document, path) : 0;
 }
 
+// OUT.xliff: one XLIFF document; OUT.xcloc: Xcode's localization catalog folder.
+int runExportXliff(CommandContext &context)
+{
+    if (context.arguments.size() != 2)
+        return usageError(context);
+    const QString &out = context.arguments.at(1);
+    const QString suffix = QFileInfo(out).suffix();
+    if (suffix != u"xliff" && suffix != u"xcloc")
+        return usageError(context, u"the output ends in .xliff (one XLIFF file) or .xcloc (a localization catalog)"_s);
+    const std::unique_ptr<qm::MyDocument> document = openProject(context, context.arguments.front());
+    if (!document)
+        return 1;
+    const QString version = QStringLiteral(QM_VERSION);
+    const qm::Status written = suffix == u"xcloc"
+                                   ? qm::writeXcloc(*document, out, version)
+                                   : qm::writeFileAtomically(out, qm::xliffData(qm::xliffForDocument(*document, version)));
+    if (!written) {
+        context.err << "quillmere-cli project: " << written.failure().describe() << '\n';
+        return 1;
+    }
+    qsizetype units = 0;
+    for (const std::unique_ptr<qm::LocFile> &file : document->files())
+        units += file->allEntries().size();
+    context.out << "exported " << units << " units of " << document->files().size() << " files to " << out << '\n';
+    return 0;
+}
+
+// Reads the whole exchange file before the project changes; a refused file leaves the project as it was.
+int runImportXliff(CommandContext &context)
+{
+    if (context.arguments.size() != 2)
+        return usageError(context);
+    const QString &path = context.arguments.front();
+    const qm::Result<qm::XliffDocument> xliff = qm::readXliffAtPath(context.arguments.at(1));
+    if (!xliff) {
+        context.err << "quillmere-cli project: " << xliff.failure().describe() << "; nothing was imported\n";
+        return 1;
+    }
+    const std::unique_ptr<qm::MyDocument> document = openProject(context, path);
+    if (!document)
+        return 1;
+    const qm::Result<qm::XliffImportSummary> summary = qm::importXliff(*document, *xliff);
+    if (!summary) {
+        context.err << "quillmere-cli project: " << summary.failure().describe() << '\n';
+        return 1;
+    }
+    context.out << summary->text() << '\n';
+    return summary->updated > 0 ? saveProject(context, *document, path) : 0;
+}
+
 // One row per subcommand; `project export` and `project check` join here.
 const QList<Subcommand> &subcommands()
 {
@@ -244,6 +297,8 @@ const QList<Subcommand> &subcommands()
         {u"pretranslate"_s, u"pretranslate FILE [--min SCORE]"_s, runPretranslate},
         {u"check"_s, u"check FILE"_s, runProjectCheck},
         {u"export"_s, u"export FILE --to FOLDER|BUNDLE [--all | --file NAME...] [--yes] [--force]"_s, runProjectExport},
+        {u"export-xliff"_s, u"export-xliff FILE OUT.xliff|OUT.xcloc"_s, runExportXliff},
+        {u"import-xliff"_s, u"import-xliff FILE IN.xliff|IN.xcloc"_s, runImportXliff},
     };
     return table;
 }

@@ -1,0 +1,199 @@
+#include "document/xliffexchange.h"
+
+#include "document/bundletypes.h"
+#include "document/mydocument.h"
+#include "engine/locentry.h"
+#include "engine/locfile.h"
+#include "formats/languagecode.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+const QString kToolId = u"org.quillmere"_s;
+
+// The interface tool's comment of an entry (class, property, base text, object ID), which is what a
+// translator needs to know where a text appears; other entries carry no comment of their own.
+QString contextOfEntry(const LocEntry &entry)
+{
+    if (!entry.isLeopardNibEntry())
+        return {};
+    const QString &text = entry.entry();
+    const qsizetype end = text.indexOf(u"*/");
+    if (!text.startsWith(u"/*") || end < 0)
+        return {};
+    return text.sliced(2, end - 2).trimmed();
+}
+
+bool hasTranslation(const LocEntry &entry)
+{
+    return entry.isDone() || entry.localizedText() != entry.baseText();
+}
+
+bool isFinalState(const QString &state)
+{
+    return state == u"translated" || state == u"final" || state == u"signed-off";
+}
+
+// The project file a unit's file stands for: the one exported under that name, else the one file
+// whose path ends with it (Xcode names files by their place in its project).
+const LocFile *fileForOriginal(const MyDocument &document, const QHash<QString, const LocFile *> &byOriginal,
+                               const QString &original)
+{
+    if (const LocFile *file = byOriginal.value(original))
+        return file;
+    const LocFile *found = nullptr;
+    for (const std::unique_ptr<LocFile> &file : document.files()) {
+        if (file->path().endsWith(u'/' + original)) {
+            if (found)
+                return nullptr;
+            found = file.get();
+        }
+    }
+    return found;
+}
+
+struct PlannedChange {
+    LocEntry *entry;
+    QString target;
+    bool done;
+};
+
+} // namespace
+
+QString XliffImportSummary::text() const
+{
+    QString summary = u"updated %1, unchanged %2, unknown units %3, source changed since the export %4"_s.arg(
+        QString::number(updated), QString::number(unchanged), QString::number(unknownUnits.size()),
+        QString::number(changedSourceUnits.size()));
+    for (const QString &unit : changedSourceUnits)
+        summary += u"\n  source changed, not applied: "_s + unit;
+    for (const QString &unit : unknownUnits)
+        summary += u"\n  unknown: "_s + unit;
+    return summary;
+}
+
+QString pathInsideBundle(const QString &path)
+{
+    const QStringList parts = QFileInfo(path).absoluteFilePath().split(u'/', Qt::SkipEmptyParts);
+    const QStringList bundleTypes = bundleTypesResource();
+    for (qsizetype i = parts.size() - 2; i >= 0; --i) {
+        if (bundleTypes.contains(QFileInfo(parts.at(i)).suffix()))
+            return parts.sliced(i + 1).join(u'/');
+    }
+    if (parts.size() >= 2 && parts.at(parts.size() - 2).endsWith(u".lproj"))
+        return parts.sliced(parts.size() - 2).join(u'/');
+    return parts.isEmpty() ? path : parts.last();
+}
+
+QStringList unitIdsOfFile(const LocFile &file)
+{
+    QStringList ids;
+    ids.reserve(file.allEntries().size());
+    QHash<QString, int> seen;
+    for (const LocEntry *entry : file.allEntries()) {
+        const QString key = entry->lookUpKey();
+        const int count = ++seen[key];
+        // A key a file repeats keeps its first id; the later ones are told apart by their rank.
+        ids.append(count == 1 ? key : key + u'#' + QString::number(count));
+    }
+    return ids;
+}
+
+XliffDocument xliffForDocument(const MyDocument &document, const QString &toolVersion)
+{
+    XliffDocument xliff;
+    xliff.toolId = kToolId;
+    xliff.toolName = MyDocument::productName();
+    xliff.toolVersion = toolVersion;
+    const QString sourceLanguage = wordText(document.baseLanguageAbbreviation());
+    const QString targetLanguage = wordText(document.targetLanguageAbbreviation());
+    for (const std::unique_ptr<LocFile> &file : document.files()) {
+        XliffFile out;
+        out.original = pathInsideBundle(file->path());
+        out.sourceLanguage = sourceLanguage;
+        out.targetLanguage = targetLanguage;
+        const QStringList ids = unitIdsOfFile(*file);
+        out.units.reserve(ids.size());
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const LocEntry &entry = *file->allEntries().at(i);
+            XliffUnit unit;
+            unit.id = ids.at(i);
+            unit.source = wordText(entry.baseText());
+            if (hasTranslation(entry)) {
+                unit.target = wordText(entry.localizedText());
+                unit.state = entry.isDone() ? u"translated"_s : u"needs-review-translation"_s;
+            }
+            unit.note = contextOfEntry(entry);
+            out.units.append(std::move(unit));
+        }
+        xliff.files.append(std::move(out));
+    }
+    return xliff;
+}
+
+Result<XliffImportSummary> importXliff(MyDocument &document, const XliffDocument &xliff)
+{
+    if (xliff.files.isEmpty())
+        return failure(Failure::Kind::Malformed, u"the XLIFF document holds no files"_s);
+    const QString targetLanguage = wordText(document.targetLanguageAbbreviation());
+    for (const XliffFile &file : xliff.files) {
+        if (!matchingLanguageCode({file.targetLanguage}, targetLanguage))
+            return failure(Failure::Kind::Unsupported,
+                           u"the XLIFF file \"%1\" translates into \"%2\", the project into \"%3\"; nothing was imported"_s.arg(
+                               file.original, file.targetLanguage, targetLanguage));
+    }
+    QHash<QString, const LocFile *> byOriginal;
+    for (const std::unique_ptr<LocFile> &file : document.files())
+        byOriginal.insert(pathInsideBundle(file->path()), file.get());
+
+    XliffImportSummary summary;
+    std::vector<PlannedChange> changes;
+    for (const XliffFile &file : xliff.files) {
+        const LocFile *projectFile = fileForOriginal(document, byOriginal, file.original);
+        QHash<QString, LocEntry *> byId;
+        if (projectFile) {
+            const QStringList ids = unitIdsOfFile(*projectFile);
+            byId.reserve(ids.size());
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                byId.insert(ids.at(i), projectFile->allEntries().at(i));
+        }
+        for (const XliffUnit &unit : file.units) {
+            LocEntry *entry = byId.value(unit.id);
+            const QString name = file.original + u": "_s + unit.id;
+            if (!entry) {
+                summary.unknownUnits.append(name);
+                continue;
+            }
+            if (unit.source != wordText(entry->baseText())) {
+                summary.changedSourceUnits.append(name);
+                continue;
+            }
+            const bool done = isFinalState(unit.state);
+            if (!unit.target || (entry->localizedText() == *unit.target && entry->isDone() == done)) {
+                ++summary.unchanged;
+                continue;
+            }
+            changes.push_back({entry, *unit.target, done});
+        }
+    }
+    for (const PlannedChange &change : changes) {
+        change.entry->setLocalizedText(change.target);
+        change.entry->setCheck(change.done);
+    }
+    summary.updated = int(changes.size());
+    if (!changes.empty()) {
+        for (const std::unique_ptr<LocFile> &file : document.files())
+            file->setColor();
+        document.update();
+    }
+    return summary;
+}
+
+} // namespace qm
