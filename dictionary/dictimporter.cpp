@@ -2,6 +2,7 @@
 
 #include "dictionary/dictwindowcontroller.h"
 #include "dictionary/glossary.h"
+#include "dictionary/tmxexchange.h"
 #include "engine/locfile.h"
 #include "engine/stringsformat.h"
 #include "engine/textoperations.h"
@@ -43,6 +44,7 @@ private:
 };
 
 const QString s_glossaryExtension = u"ad"_s;
+const QString s_translationMemoryExtension = u"tmx"_s;
 
 } // namespace
 
@@ -58,7 +60,8 @@ QStringList DictImporter::extensions(Source source, const QStringList &bundleFil
     switch (source) {
     case Source::StringTables: return StringsFormat().extensions();
     case Source::Applications: return bundleFileTypes;
-    case Source::Glossaries: return {s_glossaryExtension};
+    // A translation memory is a glossary from other tools: it comes in through the same import.
+    case Source::Glossaries: return {s_glossaryExtension, s_translationMemoryExtension};
     }
     return {};
 }
@@ -74,6 +77,8 @@ void DictImporter::importFiles(const QStringList &paths, const QStringList &bund
             importDictionaryFromApp(path);
         else if (extension == s_glossaryExtension)
             importDictionaryFromAdFile(path);
+        else if (extension == s_translationMemoryExtension)
+            importDictionaryFromTmxFile(path);
     }
     m_browser.setEdited(true);
     (void)m_browser.saveDictionary();
@@ -162,6 +167,16 @@ void DictImporter::importDictionaryFromAdFile(const QString &path)
     }
     if (!added.isEmpty())
         m_browser.appendEntries(added);
+}
+
+void DictImporter::importDictionaryFromTmxFile(const QString &path)
+{
+    const Result<DictEntryList> added = dictEntriesOfTmxFile(path, wordText(m_browser.originalLanguageShort()),
+                                                             wordText(m_browser.localizeLanguageShort()));
+    if (!added || added->isEmpty())
+        return;
+    registerUndoOfImport();
+    m_browser.appendEntries(*added);
 }
 
 } // namespace qm

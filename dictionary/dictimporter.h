@@ -16,7 +16,7 @@ class DictWindowController;
 class LocFile;
 
 // The dictionary browser's imports: pairs from string tables, from the base and target folders of
-// an application bundle, and from glossaries, each merged into the browser's list with an undo of
+// an application bundle, from glossaries and translation memories (TMX), each merged into the browser's list with an undo of
 // its own where the browser offers one. Interface files read by nibtool bring their pairs when
 // their read ends on the event loop; the importer owns them until then.
 class DictImporter {
@@ -39,6 +39,8 @@ public:
     void importFiles(const QStringList &paths, const QStringList &bundleFileTypes);
     void importDictionaryFromApp(const QString &bundlePath);
     void importDictionaryFromAdFile(const QString &path);
+    // TMX: the units with texts in both languages of the dictionary.
+    void importDictionaryFromTmxFile(const QString &path);
     // How many interface files of an application import are still being read.
     int pendingImportCount() const { return int(m_pendingFiles.size()); }
 

@@ -27,8 +27,7 @@ struct TmxDocument {
 
 constexpr qint64 maximumTmxSize = 256ll * 1024 * 1024;
 
-// Reads TMX: the root must be <tmx>, a document type declaration (so any entity of its own) is
-// refused, malformed or truncated XML is a failure with its line. Inline elements in a <seg> (<bpt>,
+// Reads TMX: the root must be <tmx>, a document type declaration that declares entities is refused, malformed or truncated XML is a failure with its line. Inline elements in a <seg> (<bpt>,
 // <ept>, <ph>, <it>, <hi>, <ut>) give their text, which is the markup of the original text.
 Result<TmxDocument> readTmx(const QByteArray &bytes);
 QByteArray tmxData(const TmxDocument &document);

@@ -42,8 +42,8 @@ struct XliffDocument {
 // is refused before it is read.
 constexpr qint64 maximumXliffSize = 256ll * 1024 * 1024;
 
-// Reads XLIFF 1.2: the namespace must be XLIFF 1.2's, a document type declaration (and so any entity
-// of its own) is refused, and malformed or truncated XML is a failure with its line. Inline elements
+// Reads XLIFF 1.2: the namespace must be XLIFF 1.2's, a document type declaration that declares entities is
+// refused, and malformed or truncated XML is a failure with its line. Inline elements
 // (<mrk>, <g>, <ph>, ...) give their text; alternative translations are skipped.
 Result<XliffDocument> readXliff(const QByteArray &bytes);
 QByteArray xliffData(const XliffDocument &document);

@@ -11,7 +11,11 @@ Failure malformedXml(const QXmlStreamReader &reader, const QString &text)
 
 std::optional<Failure> xmlProblem(const QXmlStreamReader &reader)
 {
-    if (reader.tokenType() == QXmlStreamReader::DTD || reader.tokenType() == QXmlStreamReader::EntityReference)
+    // A bare <!DOCTYPE tmx SYSTEM "tmx14.dtd"> (which translate-toolkit writes) is harmless, since the
+    // reader fetches nothing; an internal subset is where entities, and their expansion, come from.
+    const bool declaresEntities = reader.tokenType() == QXmlStreamReader::DTD
+                                  && (!reader.entityDeclarations().isEmpty() || reader.text().contains(u'['));
+    if (declaresEntities || reader.tokenType() == QXmlStreamReader::EntityReference)
         return failure(Failure::Kind::LimitExceeded,
                        u"a document type declaration or entity is not accepted in an exchange file"_s, {},
                        int(reader.lineNumber()));

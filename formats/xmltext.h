@@ -14,8 +14,8 @@ namespace qm {
 // What the exchange formats' readers share: hostile XML refused the same way, and an element's text
 // with its inline markup stripped.
 
-// A failure for the reader's error, or for a document type declaration (which is how entity
-// expansion would enter): called at every token, it gives none while the document is acceptable.
+// A failure for the reader's error, or for a document type declaration with entities or an internal
+// subset (which is how entity expansion would enter): called at every token, it gives none while the document is acceptable.
 std::optional<Failure> xmlProblem(const QXmlStreamReader &reader);
 // The reader positioned after `name`'s start tag: every character inside it, inline elements
 // included (their tags dropped, their text kept), up to its end tag.

@@ -51,7 +51,7 @@ const QList<Command> &commands()
         {u"read"_s, {u"read FILE [--dictionary D] [--previous P] [--json] [--force]"_s}, u"the entries of a source file"_s, {}, runReadCommand},
         {u"project"_s, projectForms(), u"makes, shows, fills, checks and exports project files (.qmproj)"_s, languageNote, runProjectCommand},
         {u"localize"_s, {u"localize FILE... --to FOLDER [--dictionary D] [--previous P] [--force]"_s}, u"writes localized files; only with --dictionary merges their translations into D"_s, localizeNote, runLocalizeCommand},
-        {u"dict"_s, {u"dict path BASE TARGET"_s, u"dict show BASE TARGET [--search TEXT] [--json]"_s, u"dict import BASE TARGET FILE..."_s, u"dict suggest BASE TARGET TEXT [--json]"_s, u"dict backups BASE TARGET"_s, u"dict restore BASE TARGET N"_s, u"dict clean BASE TARGET [--dry-run]"_s}, u"the dictionary of a language pair"_s, u"BASE and TARGET are languages. "_s + languageNote, runDictCommand},
+        {u"dict"_s, {u"dict path BASE TARGET"_s, u"dict show BASE TARGET [--search TEXT] [--json]"_s, u"dict import BASE TARGET FILE..."_s, u"dict export BASE TARGET OUT.tmx"_s, u"dict suggest BASE TARGET TEXT [--json]"_s, u"dict backups BASE TARGET"_s, u"dict restore BASE TARGET N"_s, u"dict clean BASE TARGET [--dry-run]"_s}, u"the dictionary of a language pair"_s, u"BASE and TARGET are languages. "_s + languageNote, runDictCommand},
         {u"check"_s, {u"check FILE... [--dictionary D] [--previous P]"_s}, u"the translations that would break the localized program"_s, {}, runCheckCommand},
     };
     return table;

@@ -6,9 +6,12 @@
 #include "dictionary/dictionarycleaner.h"
 #include "dictionary/dictwindowcontroller.h"
 #include "dictionary/suggestionindex.h"
+#include "dictionary/tmxexchange.h"
 #include "document/languagetable.h"
 #include "formats/propertylist.h"
 #include "formats/stringsfilewriter.h"
+#include "formats/tmxdocument.h"
+#include "platform/files.h"
 #include "platform/userdefaults.h"
 
 #include <QCoreApplication>
@@ -38,6 +41,45 @@ QString dictionaryPathFor(const QString &base, const QString &target, QTextStrea
         keys << *key;
     }
     return qm::QMController::dictionaryPathrForBase(keys.at(0), keys.at(1));
+}
+
+// The BCP 47 codes of the pair, as the Language table's abbreviations.
+QStringList languageCodesFor(const QString &base, const QString &target)
+{
+    const std::optional<qm::PlistDictionary> table = qm::languageDictionary();
+    return {qm::wordText(qm::languageField(table, qm::languageNumberForText(base), u"abbreviation"_s)),
+            qm::wordText(qm::languageField(table, qm::languageNumberForText(target), u"abbreviation"_s))};
+}
+
+// The pairs of the dictionary file; a missing file has none.
+std::optional<qm::DictEntryList> readDictionaryPairs(const QString &path, CommandContext &context)
+{
+    if (!QFileInfo::exists(path))
+        return qm::DictEntryList();
+    const qm::Result<qm::PlistValue> read = qm::readPropertyListFile(path);
+    if (!read || !read->isDictionary()) {
+        context.err << "quillmere-cli dict: " << (read ? path + u": not a dictionary of texts"_s : read.failure().describe())
+                    << '\n';
+        return std::nullopt;
+    }
+    return qm::dictEntriesOfMap(read->dictionary());
+}
+
+// The dictionary as a TMX translation memory.
+int exportTmx(const QString &path, const QStringList &codes, const QStringList &options, CommandContext &context)
+{
+    if (options.size() != 1 || QFileInfo(options.front()).suffix() != u"tmx")
+        return usageError(context);
+    const std::optional<qm::DictEntryList> entries = readDictionaryPairs(path, context);
+    if (!entries)
+        return 1;
+    const qm::TmxDocument memory = qm::tmxForDictEntries(*entries, codes.at(0), codes.at(1), QStringLiteral(QM_VERSION));
+    if (const qm::Status written = qm::writeFileAtomically(options.front(), qm::tmxData(memory)); !written) {
+        context.err << "quillmere-cli dict: " << written.failure().describe() << '\n';
+        return 1;
+    }
+    context.out << "exported " << memory.units.size() << " pairs to " << options.front() << '\n';
+    return 0;
 }
 
 QJsonValue jsonWord(const qm::Word &word)
@@ -75,10 +117,20 @@ int show(const QString &path, const QStringList &options, CommandContext &contex
     return browser.isReadOnly() ? 1 : 0;
 }
 
-int import(const QString &path, const QStringList &files, CommandContext &context)
+int import(const QString &path, const QStringList &codes, const QStringList &files, CommandContext &context)
 {
     if (files.isEmpty()) {
         return usageError(context);
+    }
+    // A translation memory that cannot be taken is refused before the dictionary is opened for writing.
+    for (const QString &file : files) {
+        if (QFileInfo(file).suffix() != u"tmx")
+            continue;
+        if (const qm::Result<qm::DictEntryList> pairs = qm::dictEntriesOfTmxFile(file, codes.at(0), codes.at(1)); !pairs) {
+            context.err << "quillmere-cli dict: " << pairs.failure().describe()
+                        << "\nquillmere-cli dict: the dictionary file is left as it is; nothing was imported\n";
+            return 1;
+        }
     }
     qm::UserDefaults &defaults = qm::UserDefaults::standardUserDefaults();
     qm::QMController::initialize(defaults);
@@ -193,18 +245,11 @@ int suggest(const QString &path, const QStringList &options, CommandContext &con
     if (!text) {
         return usageError(context);
     }
-    qm::DictEntryList entries;
-    if (QFileInfo::exists(path)) {
-        const qm::Result<qm::PlistValue> read = qm::readPropertyListFile(path);
-        if (!read || !read->isDictionary()) {
-            context.err << "quillmere-cli dict: "
-                        << (read ? path + u": not a dictionary of texts"_s : read.failure().describe()) << '\n';
-            return 1;
-        }
-        entries = qm::dictEntriesOfMap(read->dictionary());
-    }
+    const std::optional<qm::DictEntryList> entries = readDictionaryPairs(path, context);
+    if (!entries)
+        return 1;
     QJsonArray suggestions;
-    for (const qm::Suggestion &suggestion : qm::SuggestionIndex(entries).suggestionsFor(*text)) {
+    for (const qm::Suggestion &suggestion : qm::SuggestionIndex(*entries).suggestionsFor(*text)) {
         const QString key = qm::wordText(suggestion.entry->key());
         const QString value = qm::wordText(suggestion.entry->value());
         if (json)
@@ -236,7 +281,9 @@ int runDictCommand(CommandContext &context)
     if (verb == u"show")
         return show(path, arguments.mid(3), context);
     if (verb == u"import")
-        return import(path, arguments.mid(3), context);
+        return import(path, languageCodesFor(arguments.at(1), arguments.at(2)), arguments.mid(3), context);
+    if (verb == u"export")
+        return exportTmx(path, languageCodesFor(arguments.at(1), arguments.at(2)), arguments.mid(3), context);
     if (verb == u"suggest")
         return suggest(path, arguments.mid(3), context);
     if (verb == u"clean")

@@ -48,7 +48,7 @@ void TmxDocumentTest::textsSurviveARoundTrip()
 
 void TmxDocumentTest::readsWhatOtherToolsWrite()
 {
-    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- exported -->\n"
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n<!-- exported -->\n"
                              "<tmx version=\"1.4\"><header creationtool=\"Other\" srclang=\"en-US\" datatype=\"PlainText\">"
                              "<note>about</note></header><body>"
                              "<tu tuid=\"1\"><prop type=\"x\">y</prop><tuv xml:lang=\"en-US\"><seg>Click <bpt i=\"1\">&lt;b&gt;</bpt>here"

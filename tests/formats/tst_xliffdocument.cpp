@@ -134,7 +134,7 @@ void XliffDocumentTest::refusesBadInput_data()
                       "<trans-unit id=\"k\"><source>&b;</source></trans-unit></body></file></xliff>")
         << qm::Failure::Kind::LimitExceeded;
     QTest::newRow("external entity")
-        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE xliff SYSTEM \"file:///etc/passwd\">\n"
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE xliff [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
                       "<xliff xmlns=\"urn:oasis:names:tc:xliff:document:1.2\" version=\"1.2\"/>")
         << qm::Failure::Kind::LimitExceeded;
     QTest::newRow("undeclared entity") << wrapped("<trans-unit id=\"k\"><source>&nope;</source></trans-unit>")
