@@ -18,12 +18,12 @@ namespace {
 
 const QString kToolId = u"org.quillmere"_s;
 
-// The interface tool's comment of an entry (class, property, base text, object ID), which is what a
-// translator needs to know where a text appears; other entries carry no comment of their own.
+// The entry's comment in its source (the developer's note), else the interface tool's comment (class,
+// property, base text, object ID), which is what a translator needs to know where a text appears.
 QString contextOfEntry(const LocEntry &entry)
 {
-    if (!entry.isLeopardNibEntry())
-        return {};
+    if (!entry.comment().isEmpty() || !entry.isLeopardNibEntry())
+        return entry.comment();
     const QString &text = entry.entry();
     const qsizetype end = text.indexOf(u"*/");
     if (!text.startsWith(u"/*") || end < 0)
