@@ -248,7 +248,7 @@ void DictBrowserWindowTest::imports_data()
                   "\"Print\" = \"Imprimer\";\n\"Help\" = \"Aide\";\n\"OK\" = \"OK\";\n"},
                  {u"Demo.app/Contents/Resources/English.lproj/Notes.txt"_s, "Print"}}
         << QStringList{u"Print"_s, u"Help"_s} << QStringList{u"Imprimer"_s, u"Aide"_s};
-    QTest::newRow("glossary") << u"importAdFileButton"_s << Question::ChooseGlossariesToImport << QStringList{u"ad"_s} << u"Terms.ad"_s
+    QTest::newRow("glossary") << u"importAdFileButton"_s << Question::ChooseGlossariesToImport << QStringList{u"ad"_s, u"tmx"_s} << u"Terms.ad"_s
                               << Files{{u"Terms.ad"_s,
                                         "<Proj><File><TextItem><TranslationSet><base loc=\"en\">Find</base>"
                                         "<tran loc=\"fr\">Rechercher</tran></TranslationSet></TextItem>"
