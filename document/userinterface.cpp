@@ -18,6 +18,8 @@ QString questionName(Question question)
     case Question::ChooseStringsFilesToImport: return u"ChooseStringsFilesToImport"_s;
     case Question::ChooseApplicationsToImport: return u"ChooseApplicationsToImport"_s;
     case Question::ChooseGlossariesToImport: return u"ChooseGlossariesToImport"_s;
+    case Question::ChooseTranslationExport: return u"ChooseTranslationExport"_s;
+    case Question::ChooseTranslationsToImport: return u"ChooseTranslationsToImport"_s;
     case Question::ConfirmExportWithErrors: return u"ConfirmExportWithErrors"_s;
     case Question::ConfirmOverwriteLanguageFolder: return u"ConfirmOverwriteLanguageFolder"_s;
     case Question::ConfirmDeleteFiles: return u"ConfirmDeleteFiles"_s;
@@ -31,6 +33,7 @@ QString questionName(Question question)
     case Question::ReportSaveFailed: return u"ReportSaveFailed"_s;
     case Question::ReportBackupRestoreFailed: return u"ReportBackupRestoreFailed"_s;
     case Question::ReportPretranslation: return u"ReportPretranslation"_s;
+    case Question::ReportExchange: return u"ReportExchange"_s;
     case Question::ConfirmAddWithoutUnreadableTranslations: return u"ConfirmAddWithoutUnreadableTranslations"_s;
     case Question::ConfirmCleanDictionary: return u"ConfirmCleanDictionary"_s;
     }

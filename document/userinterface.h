@@ -25,6 +25,8 @@ enum class Question {
     ChooseStringsFilesToImport,
     ChooseApplicationsToImport,
     ChooseGlossariesToImport,
+    ChooseTranslationExport,
+    ChooseTranslationsToImport,
     ConfirmAddWithoutUnreadableTranslations,
     ConfirmCleanDictionary,
     ConfirmExportWithErrors,
@@ -40,6 +42,7 @@ enum class Question {
     ReportSaveFailed,
     ReportBackupRestoreFailed,
     ReportPretranslation,
+    ReportExchange,
 };
 
 // The question's name as the code spells it, for messages about a question nobody answered.

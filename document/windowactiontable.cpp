@@ -1,5 +1,6 @@
 #include "document/windowactiontable.h"
 
+#include "document/exchangeflow.h"
 #include "document/windowactions.h"
 
 using namespace Qt::StringLiterals;
@@ -56,6 +57,12 @@ const QList<WindowAction> &WindowActionTable::actions()
             u"actionExportAll"_s, u"Export All…"_s, u"Ctrl+Shift+E"_s,
             [](WindowActions &actions) { actions.makeAllLocalizedFilesAction(); }, hasFiles),
         item(
+            u"actionExportForTranslation"_s, u"Export for Translation…"_s, {},
+            [](WindowActions &actions) { exportForTranslation(actions.document(), actions.userInterface()); }, hasFiles),
+        item(
+            u"actionImportTranslations"_s, u"Import Translations…"_s, {},
+            [](WindowActions &actions) { importTranslations(actions.document(), actions.userInterface()); }, hasFiles),
+        item(
             u"actionDeleteFile"_s, u"Delete File…"_s, {}, [](WindowActions &actions) { actions.deleteCurrentFile(); },
             hasFiles),
         item(u"actionPreferences"_s, u"Preferences…"_s, u"Ctrl+,"_s, request(WindowCommand::Preferences)),
@@ -93,7 +100,7 @@ const QList<WindowMenu> &WindowActionTable::menus()
         {u"menuFile"_s,
          u"File"_s,
          {u"actionNew"_s, u"actionOpen"_s, u"menuOpenRecent"_s, u"actionClose"_s, separator, u"actionSave"_s, u"actionSaveAs"_s,
-          u"actionRevert"_s, separator, u"actionAddFile"_s, u"actionExport"_s, u"actionExportAll"_s, u"actionDeleteFile"_s,
+          u"actionRevert"_s, separator, u"actionAddFile"_s, u"actionExport"_s, u"actionExportAll"_s, separator, u"actionExportForTranslation"_s, u"actionImportTranslations"_s, separator, u"actionDeleteFile"_s,
           separator, u"actionPreferences"_s, separator, u"actionQuit"_s}},
         {u"menuEntry"_s,
          u"Entry"_s,

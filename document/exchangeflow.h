@@ -1,0 +1,16 @@
+#pragma once
+
+namespace qm {
+
+class MyDocument;
+class UserInterface;
+
+// File > Export for Translation… and Import Translations…: the project out as XLIFF or an Xcode
+// localization catalog for other translation tools, and their translations back in, with the
+// questions and reports going through the user interface.
+void exportForTranslation(MyDocument &document, UserInterface &userInterface);
+// The document has no undo stack: an import is one change that marks it edited, and Revert to Saved
+// takes it back.
+void importTranslations(MyDocument &document, UserInterface &userInterface);
+
+} // namespace qm
