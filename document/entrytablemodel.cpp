@@ -6,6 +6,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace qm {
@@ -35,13 +37,9 @@ void EntryTableModel::setFile(LocFile *file)
         return;
     disconnect(m_entriesConnection);
     disconnect(m_destroyedConnection);
-    beginResetModel();
     m_file = file;
-    m_entries = file ? file->entries() : QList<LocEntry *>();
     m_problems.reset(file);
-    m_rowsValid = false;
-    m_rows.clear();
-    endResetModel();
+    replaceEntries(file ? file->entries() : QList<LocEntry *>(), {});
     if (file) {
         m_entriesConnection = connect(file, &LocFile::entriesChanged, this, &EntryTableModel::takeEntries);
         m_destroyedConnection = connect(file, &QObject::destroyed, this, &EntryTableModel::fileGone);
@@ -52,8 +50,6 @@ void EntryTableModel::setFile(LocFile *file)
 void EntryTableModel::takeEntries()
 {
     const QList<LocEntry *> &next = m_file->entries();
-    m_rowsValid = false;
-    m_rows.clear();
     // The problems stay: the same file's entries are checked again only where their texts changed,
     // so a search does not recheck every entry of the file.
     if (next.size() == m_entries.size() - 1) {
@@ -63,23 +59,31 @@ void EntryTableModel::takeEntries()
         if (std::equal(next.cbegin() + at, next.cend(), m_entries.cbegin() + at + 1)) {
             beginRemoveRows({}, int(at), int(at));
             m_entries = next;
+            m_rowsValid = false;
+            m_rows.clear();
             endRemoveRows();
             return;
         }
     }
-    beginResetModel();
-    m_entries = next;
-    endResetModel();
+    replaceEntries(next, m_selection.selectedEntries());
 }
 
 void EntryTableModel::fileGone()
 {
-    beginResetModel();
-    m_entries.clear();
     m_problems.reset(nullptr);
-    m_rows.clear();
+    replaceEntries({}, {});
+}
+
+// The reset empties the selection (of this model and of every view) before the entries that stay
+// are selected again.
+void EntryTableModel::replaceEntries(const QList<LocEntry *> &entries, const QList<LocEntry *> &keepSelected)
+{
+    beginResetModel();
+    m_entries = entries;
     m_rowsValid = false;
+    m_rows.clear();
     endResetModel();
+    m_selection.selectAgain(keepSelected);
 }
 
 LocEntry *EntryTableModel::entryAt(int row) const
@@ -103,10 +107,26 @@ int EntryTableModel::rowOfEntry(const LocEntry *entry) const
 
 void EntryTableModel::entryChanged(const LocEntry *entry)
 {
+    // Every entry of the program posts its changes: without a file nothing here depends on them.
+    if (!m_file)
+        return;
     m_problems.noteChanged(entry);
     const int row = rowOfEntry(entry);
     if (row >= 0)
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void EntryTableModel::removeEntry(const LocEntry *entry)
+{
+    const auto found = std::find(m_entries.cbegin(), m_entries.cend(), entry);
+    if (found == m_entries.cend() || !m_file)
+        return;
+    const qsizetype row = found - m_entries.cbegin();
+    QList<LocEntry *> shown = m_entries;
+    shown.removeAt(row);
+    m_file->setEntries(shown);
+    if (!m_selection.hasSelection() && !m_entries.isEmpty())
+        m_selection.selectRow(int(std::min(row, m_entries.size() - 1)));
 }
 
 int EntryTableModel::rowCount(const QModelIndex &parent) const

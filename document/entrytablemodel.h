@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/entryproblemcache.h"
+#include "document/entryselection.h"
 #include "engine/locfile.h"
 #include "platform/notificationcenter.h"
 
@@ -16,10 +17,12 @@ class LocEntry;
 class LocFile;
 
 // The entry table of a document window: the shown entries of one file (key, base word, translation,
-// done). It keeps the file's list as it was last announced, so that rows and the list always agree;
-// a new list resets the model, one entry leaving it removes one row, one changed entry one row.
-// An entry whose translation would break the localized program, or looks like a slip, carries a
-// symbol and the messages as the translation's tool tip.
+// done) and the selection among them, the one list and selection that the window's views, panels
+// and actions share. It keeps the file's list as it was last announced, so that rows and the list
+// always agree; a new list resets the model (the selected entries still shown stay selected), one
+// entry leaving it removes one row, one changed entry one row. An entry whose translation would
+// break the localized program, or looks like a slip, carries a symbol and the messages as the
+// translation's tool tip.
 class EntryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -47,12 +50,17 @@ public:
     LocFile *file() const { return m_file; }
     // None shows no rows.
     void setFile(LocFile *file);
+    EntrySelection &selection() { return m_selection; }
+    const EntrySelection &selection() const { return m_selection; }
 
     LocEntry *entryAt(int row) const;
     // The row of a shown entry, or -1.
     int rowOfEntry(const LocEntry *entry) const;
     // The entry's text changed: its row is drawn again.
     void entryChanged(const LocEntry *entry);
+    // The entry leaves the file's shown entries (never its full list); when nothing else is
+    // selected then, the row that takes its place is.
+    void removeEntry(const LocEntry *entry);
     // The translation's problems as they are now; checked again only after its texts change.
     const QList<TranslationProblem> &problemsOf(const LocEntry *entry) const { return m_problems.problemsOf(entry); }
     static ProblemLevel problemLevel(const QList<TranslationProblem> &problems);
@@ -69,6 +77,7 @@ public:
 private:
     void takeEntries();
     void fileGone();
+    void replaceEntries(const QList<LocEntry *> &entries, const QList<LocEntry *> &keepSelected);
 
     QVariant problemData(const LocEntry *entry, int role) const;
 
@@ -77,6 +86,7 @@ private:
     QIcon m_warningIcon;
     QIcon m_errorIcon;
     QList<LocEntry *> m_entries;
+    EntrySelection m_selection{*this};
     mutable QHash<const LocEntry *, int> m_rows; // built on the first look-up after a change
     mutable bool m_rowsValid = false;
     QMetaObject::Connection m_entriesConnection;

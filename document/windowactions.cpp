@@ -19,16 +19,6 @@ namespace qm {
 
 namespace {
 
-template<typename T>
-QList<Object *> asObjects(const QList<T *> &list)
-{
-    QList<Object *> objects;
-    objects.reserve(list.size());
-    for (T *item : list)
-        objects.append(item);
-    return objects;
-}
-
 QList<const LocFile *> constFiles(const QList<LocFile *> &files)
 {
     return QList<const LocFile *>(files.cbegin(), files.cend());
@@ -48,7 +38,6 @@ WindowActions::WindowActions(MyDocument &document, UserInterface &userInterface,
 {
     connect(&m_document, &MyDocument::filesChanged, this, &WindowActions::refreshFilesContent);
     connectFilesArrayController();
-    connect(&m_entryArrayController, &ArrayController::contentChanged, this, &WindowActions::entriesContentEdited);
     applyFilterSettings();
     refreshFilesContent();
     registerMyNotifications();
@@ -68,7 +57,7 @@ void WindowActions::setFilesArrayController(ArrayController *controller)
 void WindowActions::connectFilesArrayController()
 {
     connect(m_filesArrayController, &ArrayController::contentChanged, this, &WindowActions::filesContentEdited);
-    connect(m_filesArrayController, &ArrayController::selectionChanged, this, &WindowActions::refreshEntriesContent);
+    connect(m_filesArrayController, &ArrayController::selectionChanged, this, &WindowActions::showSelectedFile);
 }
 
 void WindowActions::registerMyNotifications()
@@ -101,22 +90,20 @@ void WindowActions::perform(const QString &actionId)
 
 void WindowActions::nextEntry()
 {
-    m_entryArrayController.selectNext();
+    m_entryTableModel.selection().selectNext();
     m_userInterface.focusTranslationEditor(false);
 }
 
 void WindowActions::previousEntry()
 {
-    m_entryArrayController.selectPrevious();
+    m_entryTableModel.selection().selectPrevious();
     m_userInterface.focusTranslationEditor(false);
 }
 
 void WindowActions::checkLocalized()
 {
-    for (Object *object : m_entryArrayController.selectedObjects()) {
-        if (auto *entry = dynamic_cast<LocEntry *>(object))
-            entry->setCheck(true);
-    }
+    for (LocEntry *entry : m_entryTableModel.selection().selectedEntries())
+        entry->setCheck(true);
     selectNext();
 }
 
@@ -152,16 +139,16 @@ void WindowActions::updateSearchResult(const Notification &notification)
         || !m_defaults.value(settings::ignoreLocalizedWords))
         return;
     // The entry is only compared, never used, until its file is known to be alive and to show it.
-    QPointer<LocFile> file = m_shownFile;
+    QPointer<LocFile> file = m_entryTableModel.file();
     performAfterDelay(this, 100, [this, file, entry] {
-        if (file && file == m_shownFile && file->indexOfShownEntry(entry) >= 0)
+        if (file && file == m_entryTableModel.file() && file->indexOfShownEntry(entry) >= 0)
             removeCurrentEntryFromSearchResult(entry);
     });
 }
 
 void WindowActions::removeCurrentEntryFromSearchResult(LocEntry *entry)
 {
-    m_entryArrayController.removeObject(entry);
+    m_entryTableModel.removeEntry(entry);
     m_userInterface.focusTranslationEditor(true);
 }
 
@@ -249,33 +236,22 @@ void WindowActions::applyFilterSettings()
 
 void WindowActions::refreshFilesContent()
 {
-    if (m_syncing)
-        return;
     QList<Object *> files;
     files.reserve(qsizetype(m_document.files().size()));
     for (const std::unique_ptr<LocFile> &file : m_document.files())
         files.append(file.get());
+    if (m_syncing)
+        return;
     m_syncing = true;
     filesArrayController().setContent(files);
     m_syncing = false;
-    refreshEntriesContent();
+    showSelectedFile();
 }
 
-void WindowActions::refreshEntriesContent()
+void WindowActions::showSelectedFile()
 {
-    if (m_syncing)
-        return;
     const QList<LocFile *> selected = selectedFiles();
-    LocFile *shown = selected.size() == 1 ? selected.first() : nullptr;
-    if (shown != m_shownFile) {
-        disconnect(m_shownFileConnection);
-        m_shownFile = shown;
-        if (shown)
-            m_shownFileConnection = connect(shown, &LocFile::entriesChanged, this, &WindowActions::refreshEntriesContent);
-    }
-    m_syncing = true;
-    m_entryArrayController.setContent(shown ? asObjects(shown->entries()) : QList<Object *>());
-    m_syncing = false;
+    m_entryTableModel.setFile(selected.size() == 1 ? selected.first() : nullptr);
 }
 
 // A move or removal in the file table reorders or shortens the document's own list.
@@ -283,6 +259,7 @@ void WindowActions::filesContentEdited()
 {
     if (m_syncing)
         return;
+    const QList<Object *> &content = filesArrayController().content();
     std::vector<std::unique_ptr<LocFile>> files = m_document.takeFiles();
     std::unordered_map<const Object *, std::unique_ptr<LocFile>> byObject;
     for (std::unique_ptr<LocFile> &file : files) {
@@ -290,7 +267,7 @@ void WindowActions::filesContentEdited()
         byObject.emplace(key, std::move(file));
     }
     std::vector<std::unique_ptr<LocFile>> ordered;
-    for (Object *object : filesArrayController().content()) {
+    for (Object *object : content) {
         auto found = byObject.find(object);
         if (found != byObject.end()) {
             ordered.push_back(std::move(found->second));
@@ -300,23 +277,7 @@ void WindowActions::filesContentEdited()
     m_syncing = true;
     m_document.setFiles(std::move(ordered));
     m_syncing = false;
-    refreshEntriesContent();
-}
-
-// An entry taken out of the entry table leaves the file's shown list (never its full list).
-void WindowActions::entriesContentEdited()
-{
-    if (m_syncing || !m_shownFile)
-        return;
-    QList<LocEntry *> entries;
-    entries.reserve(m_entryArrayController.content().size());
-    for (Object *object : m_entryArrayController.content()) {
-        if (auto *entry = dynamic_cast<LocEntry *>(object))
-            entries.append(entry);
-    }
-    m_syncing = true;
-    m_shownFile->setEntries(entries);
-    m_syncing = false;
+    showSelectedFile();
 }
 
 } // namespace qm

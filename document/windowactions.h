@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/addfiles.h"
+#include "document/entrytablemodel.h"
 #include "document/exporter.h"
 #include "document/toolbarmodel.h"
 #include "document/windowactiontable.h"
@@ -23,10 +24,10 @@ class MyDocument;
 class UserDefaults;
 class UserInterface;
 
-// The actions of a document window without its widgets: the file list and entry list controllers,
-// the toolbar, navigation, done marks, searching, adding, exporting and deleting files. Views bind to
-// the two controllers and forward their controls here; whatever must be asked of the user goes
-// through the UserInterface.
+// The actions of a document window without its widgets: the file list controller, the entry table
+// of the selected file with its selection, the toolbar, navigation, done marks, searching, adding,
+// exporting and deleting files. Views show the controller and the entry table and forward their
+// controls here; whatever must be asked of the user goes through the UserInterface.
 class WindowActions : public QObject {
     Q_OBJECT
 public:
@@ -45,7 +46,8 @@ public:
     // The window's own controller of the file list (a table's, with its drops) in place of the
     // plain one; it must outlive this object or be replaced before it goes.
     void setFilesArrayController(ArrayController *controller);
-    ArrayController &entryArrayController() { return m_entryArrayController; }
+    // The entries of the single selected file, none with none or several selected.
+    EntryTableModel &entryTableModel() { return m_entryTableModel; }
     const ToolbarModel &toolbar() const { return m_toolbar; }
     FileAdder &fileAdder() { return m_fileAdder; }
     Exporter &exporter() { return m_exporter; }
@@ -94,9 +96,8 @@ private:
     void registerMyNotifications();
     void applyFilterSettings();
     void refreshFilesContent();
-    void refreshEntriesContent();
+    void showSelectedFile();
     void filesContentEdited();
-    void entriesContentEdited();
     void connectFilesArrayController();
 
     MyDocument &m_document;
@@ -104,13 +105,11 @@ private:
     UserDefaults &m_defaults;
     ArrayController m_plainFilesArrayController;
     QPointer<ArrayController> m_filesArrayController;
-    ArrayController m_entryArrayController;
+    EntryTableModel m_entryTableModel;
     ToolbarModel m_toolbar;
     FileAdder m_fileAdder;
     Exporter m_exporter;
     QString m_searchText;
-    QPointer<LocFile> m_shownFile;
-    QMetaObject::Connection m_shownFileConnection;
     NotificationCenter::Observation m_entryObservation;
     DictionaryBrowserRequest m_showDictBrowser;
     bool m_syncing = false;

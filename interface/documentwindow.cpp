@@ -117,14 +117,12 @@ void DocumentWindow::windowControllerDidLoadNib()
     }
     connect(m_actions.get(), &WindowActions::fileTableReloadRequested, &m_fileListModel, &FileListModel::reloadData);
     if (m_entryTable && m_basewordField && m_entryField) {
-        m_entryPanel = std::make_unique<EntryPanel>(m_entryTable, m_basewordField, m_entryField, m_actions->entryArrayController());
+        m_entryPanel = std::make_unique<EntryPanel>(m_entryTable, m_basewordField, m_entryField, m_actions->entryTableModel());
         connect(m_entryPanel.get(), &EntryPanel::translationEdited, this, [this](const QString &text) {
             m_document->update();
             m_dictionaryPanel->lookupDictionaryWithText(text);
         });
     }
-    connect(&m_filesController, &ArrayController::selectionChanged, this, &DocumentWindow::showSelectedFile);
-    connect(&m_filesController, &ArrayController::arrangedObjectsChanged, this, &DocumentWindow::showSelectedFile);
     connect(m_document.get(), &MyDocument::filesChanged, this, &DocumentWindow::refreshActions);
     connect(m_document.get(), &MyDocument::editedChanged, this, &DocumentWindow::updateWindowTitle);
     connect(m_document.get(), &MyDocument::loadingFilesChanged, this, &DocumentWindow::showLoadingFiles);
@@ -136,12 +134,11 @@ void DocumentWindow::windowControllerDidLoadNib()
     // Parented to the window, so that they end with the views, before the panels they use.
     if (m_entryPanel) {
         new TranslationCheckView(m_window, *m_entryPanel, m_entryField, *m_actions, m_window);
-        new SuggestionPanel(m_window, m_dictionaryPanel, *m_entryPanel, m_entryField, m_actions->entryArrayController(), m_window);
+        new SuggestionPanel(m_window, m_dictionaryPanel, *m_entryPanel, m_entryField, m_window);
     }
     new PretranslateAction(m_window, *m_document, *this, m_window);
     m_document->setDictController(m_dictionaryPanel->controller());
     m_document->resetDictionaryPath();
-    showSelectedFile();
     refreshActions();
     updateWindowTitle();
 }
@@ -272,14 +269,6 @@ void DocumentWindow::bindDictionaryPanel()
         m_dictionaryPanel->lookupDictionaryWithSelection(m_basewordField->selectedText(), m_basewordField->hasFocus());
     });
     new TranslationCompleter(m_entryField, [this](const QString &text) { return m_dictionaryPanel->completions(text); });
-}
-
-void DocumentWindow::showSelectedFile()
-{
-    if (!m_entryPanel)
-        return;
-    const QList<LocFile *> selected = m_actions->selectedFiles();
-    m_entryPanel->setFile(selected.size() == 1 ? selected.first() : nullptr);
 }
 
 QAction *DocumentWindow::action(const QString &objectName) const

@@ -115,7 +115,6 @@ private:
     void bindSwitches();
     void bindDictionaryPanel();
     void bindSpellChecking();
-    void showSelectedFile();
     void updateWindowTitle();
     void showLoadingFiles();
     void showDocumentLanguages();

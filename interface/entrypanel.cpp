@@ -1,8 +1,6 @@
 #include "interface/entrypanel.h"
 
 #include "engine/locentry.h"
-#include "interface/selectionbinding.h"
-#include "document/arraycontroller.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -12,15 +10,19 @@
 namespace qm {
 
 EntryPanel::EntryPanel(QTableView *entryTable, QLineEdit *basewordField, QTextEdit *entryField,
-                       ArrayController &entryController, QObject *parent)
+                       EntryTableModel &model, QObject *parent)
     : QObject(parent)
     , m_entryTable(entryTable)
     , m_basewordField(basewordField)
     , m_entryField(entryField)
-    , m_entryController(entryController)
+    , m_model(model)
     , m_editor(entryField->document(), &m_undoStack)
 {
-    entryTable->setModel(&m_model);
+    entryTable->setModel(&model);
+    // The view shows the model's own selection in place of the one it made.
+    QItemSelectionModel *made = entryTable->selectionModel();
+    entryTable->setSelectionModel(&model.selection());
+    delete made;
     // A table of 100,000 rows stays fast only with rows of one height and no measuring of contents.
     entryTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     entryTable->verticalHeader()->setDefaultSectionSize(entryTable->fontMetrics().height() + 6);
@@ -36,20 +38,12 @@ EntryPanel::EntryPanel(QTableView *entryTable, QLineEdit *basewordField, QTextEd
     header->resizeSection(EntryTableModel::DoneColumn, 56);
     entryTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     entryTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    new SelectionBinding(entryTable, &entryController, this);
 
-    connect(&entryController, &ArrayController::selectionChanged, this, &EntryPanel::showSelectedEntry);
-    connect(&entryController, &ArrayController::arrangedObjectsChanged, this, &EntryPanel::showSelectedEntry);
+    connect(&model.selection(), &EntrySelection::selectedEntriesChanged, this, &EntryPanel::showSelectedEntry);
     connect(entryField, &QTextEdit::textChanged, this, &EntryPanel::editorTextChanged);
     // The entry's own notification redraws its row; an edit of its text has none.
     connect(this, &EntryPanel::translationEdited, this, [this] { m_model.entryChanged(selectedEntry()); });
     showSelectedEntry();
-}
-
-LocEntry *EntryPanel::selectedEntry() const
-{
-    const QList<Object *> selected = m_entryController.selectedObjects();
-    return selected.size() == 1 ? dynamic_cast<LocEntry *>(selected.first()) : nullptr;
 }
 
 void EntryPanel::showSelectedEntry()

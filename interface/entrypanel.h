@@ -12,19 +12,17 @@
 
 namespace qm {
 
-class ArrayController;
 class DictController;
 class LocEntry;
-class LocFile;
 
-// The entry side of a document window: the entry table of the shown file, the base-word field and
-// the translation editor, bound to the selection of the entry list controller. Typing in the editor
-// sets the selected entry's "localizedWord" and reports the change; the editor offers itself to the
+// The entry side of a document window: the table view of the entry table model, the base-word field
+// and the translation editor, which show the model's selection. Typing in the editor sets the
+// selected entry's "localizedWord" and reports the change; the editor offers itself to the
 // dictionary panel.
 class EntryPanel : public QObject {
     Q_OBJECT
 public:
-    EntryPanel(QTableView *entryTable, QLineEdit *basewordField, QTextEdit *entryField, ArrayController &entryController,
+    EntryPanel(QTableView *entryTable, QLineEdit *basewordField, QTextEdit *entryField, EntryTableModel &model,
                QObject *parent = nullptr);
 
     EntryTableModel &model() { return m_model; }
@@ -32,8 +30,7 @@ public:
     // Where the editor's whole-text replacements (a translation taken from the dictionary) are undone.
     QUndoStack &undoManager() { return m_undoStack; }
     // The single selected entry, or none.
-    LocEntry *selectedEntry() const;
-    void setFile(LocFile *file) { m_model.setFile(file); }
+    LocEntry *selectedEntry() const { return m_model.selection().selectedEntry(); }
     void focusTranslationEditor(bool selectAll);
 
 signals:
@@ -47,8 +44,7 @@ private:
     QPointer<QTableView> m_entryTable;
     QPointer<QLineEdit> m_basewordField;
     QPointer<QTextEdit> m_entryField;
-    ArrayController &m_entryController;
-    EntryTableModel m_model;
+    EntryTableModel &m_model;
     QUndoStack m_undoStack;
     TextDocumentEditor m_editor;
     bool m_showing = false;

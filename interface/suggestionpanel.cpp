@@ -6,7 +6,6 @@
 #include "interface/dictionarypanel.h"
 #include "interface/entrypanel.h"
 #include "interface/suggestiondelegate.h"
-#include "document/arraycontroller.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -21,7 +20,7 @@ using namespace Qt::StringLiterals;
 namespace qm {
 
 SuggestionPanel::SuggestionPanel(QMainWindow *window, DictionaryPanel *panel, EntryPanel &entryPanel, QTextEdit *entryField,
-                                 ArrayController &entryController, QObject *parent)
+                                 QObject *parent)
     : QObject(parent)
     , m_entryPanel(entryPanel)
 {
@@ -50,8 +49,7 @@ SuggestionPanel::SuggestionPanel(QMainWindow *window, DictionaryPanel *panel, En
         connect(take, &QAction::triggered, this, [this, number] { chooseSuggestion(number); });
     }
 
-    connect(&entryController, &ArrayController::selectionChanged, this, &SuggestionPanel::showSelectedEntry);
-    connect(&entryController, &ArrayController::arrangedObjectsChanged, this, &SuggestionPanel::showSelectedEntry);
+    connect(&entryPanel.model().selection(), &EntrySelection::selectedEntriesChanged, this, &SuggestionPanel::showSelectedEntry);
     entryField->installEventFilter(this);
     showSelectedEntry();
 }

@@ -11,7 +11,6 @@ class QTextEdit;
 
 namespace qm {
 
-class ArrayController;
 class DictionaryPanel;
 class EntryPanel;
 
@@ -22,7 +21,7 @@ class SuggestionPanel : public QObject {
     Q_OBJECT
 public:
     SuggestionPanel(QMainWindow *window, DictionaryPanel *panel, EntryPanel &entryPanel, QTextEdit *entryField,
-                    ArrayController &entryController, QObject *parent = nullptr);
+                    QObject *parent = nullptr);
 
     SuggestionList &list() { return m_list; }
     QListView *view() const { return m_view; }

@@ -4,7 +4,6 @@
 #include "document/windowactions.h"
 #include "engine/localizedstrings.h"
 #include "interface/entrypanel.h"
-#include "document/arraycontroller.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -46,9 +45,7 @@ TranslationCheckView::TranslationCheckView(QMainWindow *window, EntryPanel &entr
     if (auto *form = qobject_cast<QFormLayout *>(entryField->parentWidget()->layout()))
         form->setWidget(form->rowCount(), QFormLayout::FieldRole, m_label);
 
-    connect(&actions.entryArrayController(), &ArrayController::selectionChanged, this,
-            &TranslationCheckView::showSelectedProblems);
-    connect(&actions.entryArrayController(), &ArrayController::arrangedObjectsChanged, this,
+    connect(&entryPanel.model().selection(), &EntrySelection::selectedEntriesChanged, this,
             &TranslationCheckView::showSelectedProblems);
     connect(&entryPanel, &EntryPanel::translationEdited, this, &TranslationCheckView::showSelectedProblems);
     showSelectedProblems();

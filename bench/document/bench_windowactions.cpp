@@ -4,7 +4,6 @@
 #include "document/userinterface.h"
 #include "document/windowactions.h"
 #include "engine/locfile.h"
-#include "document/arraycontroller.h"
 #include "platform/files.h"
 #include "platform/userdefaults.h"
 
@@ -47,21 +46,31 @@ void addLargeFileWithWindowsOpen(benchmark::State &state)
 }
 BENCHMARK(addLargeFileWithWindowsOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// The entry table of a 100,000-entry file: selecting the file fills it, a done entry leaves it.
+// The entry table of a large file in a document window: selecting the file fills it, an entry
+// selected, marked done and hidden leaves it.
 void removeOneShownEntry(benchmark::State &state)
 {
-    QList<qm::Object *> objects;
-    struct Plain : qm::Object {};
-    std::vector<std::unique_ptr<Plain>> items;
-    for (qint64 i = 0; i < state.range(0); ++i) {
-        items.push_back(std::make_unique<Plain>());
-        objects.append(items.back().get());
-    }
-    qm::ArrayController controller;
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"Large.strings"_s);
+    if (!qm::writeFileAtomically(source, stringsOf(state.range(0))))
+        state.SkipWithError("cannot write the source");
+    qm::UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
+    defaults.registerDefaults({{u"BaseLanguage"_s, 1}, {u"TargetLanguage"_s, 2}});
+    qm::ScriptedUserInterface ui;
+    qm::MyDocument document(defaults);
+    qm::WindowActions window(document, ui, defaults, {});
+    window.addFiles({source});
+    QCoreApplication::processEvents();
+    qm::LocFile &file = *document.files().front();
+    const int middle = int(state.range(0) / 2);
     for (auto _ : state) {
-        controller.setContent(objects);
-        controller.setSelectionIndex(state.range(0) / 2);
-        controller.removeObject(objects.at(state.range(0) / 2));
+        window.filesArrayController().setSelectionIndexes({});
+        window.filesArrayController().setSelectionIndex(0);
+        window.entryTableModel().selection().selectRow(middle);
+        window.removeCurrentEntryFromSearchResult(file.entries().at(middle));
+        state.PauseTiming();
+        file.setEntries(file.allEntries());
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }

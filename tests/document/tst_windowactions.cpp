@@ -31,10 +31,8 @@ struct WindowFixture : Fixture {
         actions.addFiles(paths);
         ui.clearRequests();
     }
-    LocEntry *shownEntry(int row) const
-    {
-        return dynamic_cast<LocEntry *>(const_cast<WindowActions &>(actions).entryArrayController().arrangedObjects().at(row));
-    }
+    EntryTableModel &entries() { return actions.entryTableModel(); }
+    EntrySelection &selection() { return actions.entryTableModel().selection(); }
     WindowActions actions;
 };
 
@@ -127,11 +125,12 @@ private slots:
         WindowFixture f;
         f.addStrings({u"a.strings"_s, u"b.strings"_s});
         QCOMPARE(f.actions.filesArrayController().content().size(), 2);
-        QVERIFY(f.actions.entryArrayController().content().isEmpty() || f.actions.selectedFiles().size() == 1);
+        QVERIFY(f.entries().rowCount() == 0 || f.actions.selectedFiles().size() == 1);
         f.actions.filesArrayController().setSelectionIndex(0);
-        QCOMPARE(f.actions.entryArrayController().content().size(), 3);
+        QCOMPARE(f.entries().rowCount(), 3);
+        QCOMPARE(f.entries().file(), f.document->files().at(0).get());
         f.actions.filesArrayController().setSelectionIndexes({0, 1});
-        QVERIFY(f.actions.entryArrayController().content().isEmpty());
+        QCOMPARE(f.entries().rowCount(), 0);
     }
 
     void navigationFocusesTheEditor()
@@ -139,15 +138,15 @@ private slots:
         WindowFixture f;
         f.addStrings({u"a.strings"_s});
         f.actions.filesArrayController().setSelectionIndex(0);
-        ArrayController &entries = f.actions.entryArrayController();
-        entries.setSelectionIndex(0);
+        EntrySelection &entries = f.selection();
+        entries.selectRow(0);
         f.actions.nextEntry();
         f.actions.nextEntry();
-        QCOMPARE(entries.selectionIndex(), 2);
+        QCOMPARE(entries.selectedRowNumbers(), QList<int>{2});
         f.actions.selectNext();
-        QCOMPARE(entries.selectionIndex(), 2);
+        QCOMPARE(entries.selectedRowNumbers(), QList<int>{2});
         f.actions.previousEntry();
-        QCOMPARE(entries.selectionIndex(), 1);
+        QCOMPARE(entries.selectedRowNumbers(), QList<int>{1});
         QCOMPARE(focusRequests(f.ui).size(), 4);
         QVERIFY(!focusRequests(f.ui).first().selectAll);
     }
@@ -157,13 +156,13 @@ private slots:
         WindowFixture f;
         f.addStrings({u"a.strings"_s});
         f.actions.filesArrayController().setSelectionIndex(0);
-        f.actions.entryArrayController().setSelectionIndexes({0, 1});
+        f.selection().selectRows({0, 1});
         const bool editedBefore = f.document->isDocumentEdited();
         f.actions.checkLocalized();
-        QVERIFY(f.shownEntry(0)->isDone());
-        QVERIFY(f.shownEntry(1)->isDone());
-        QVERIFY(!f.shownEntry(2)->isDone());
-        QCOMPARE(f.actions.entryArrayController().selectionIndex(), 2);
+        QVERIFY(f.entries().entryAt(0)->isDone());
+        QVERIFY(f.entries().entryAt(1)->isDone());
+        QVERIFY(!f.entries().entryAt(2)->isDone());
+        QCOMPARE(f.selection().selectedRowNumbers(), QList<int>{2});
         QCOMPARE(f.document->isDocumentEdited(), editedBefore);
         f.document->updateChangeCount(MyDocument::ChangeKind::Cleared);
         f.actions.switchButton();
@@ -176,13 +175,15 @@ private slots:
         f.defaults.setValue(qm::settings::ignoreLocalizedWords, true);
         f.addStrings({u"a.strings"_s, u"b.strings"_s});
         f.actions.filesArrayController().setSelectionIndex(0);
-        LocEntry *first = f.shownEntry(0);
-        f.actions.entryArrayController().setSelectionIndex(0);
+        LocEntry *first = f.entries().entryAt(0);
+        f.selection().selectRow(0);
         f.actions.checkLocalized();
         // Still shown until the delayed call has run.
-        QCOMPARE(f.actions.entryArrayController().content().size(), 3);
-        QTRY_COMPARE(f.actions.entryArrayController().content().size(), 2);
-        QVERIFY(!f.actions.entryArrayController().content().contains(first));
+        QCOMPARE(f.entries().rowCount(), 3);
+        QTRY_COMPARE(f.entries().rowCount(), 2);
+        QCOMPARE(f.entries().rowOfEntry(first), -1);
+        // The row that took its place is selected.
+        QCOMPARE(f.selection().selectedEntry(), f.entries().entryAt(0));
         const LocFile &file = *f.document->files().at(0);
         QCOMPARE(file.entries().size(), 2);
         QCOMPARE(file.allEntries().size(), 3);

@@ -47,7 +47,7 @@ private:
     {
         const int row = rowOfKey(model(), key);
         QVERIFY2(row >= 0, qPrintable(key));
-        QVERIFY(m_window->actions().entryArrayController().setSelectionIndex(row));
+        QVERIFY(m_window->actions().entryTableModel().selection().selectRow(row));
         QTRY_COMPARE(m_window->entryPanel().selectedEntry(), model().entryAt(row));
     }
 

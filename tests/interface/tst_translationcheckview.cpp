@@ -63,7 +63,7 @@ private:
     {
         const int row = rowOfKey(model(), key);
         QVERIFY2(row >= 0, qPrintable(key));
-        QVERIFY(m_window->actions().entryArrayController().setSelectionIndex(row));
+        QVERIFY(m_window->actions().entryTableModel().selection().selectRow(row));
         QTRY_COMPARE(m_window->entryPanel().selectedEntry(), model().entryAt(row));
     }
     QAction *problemsOnly() { return m_window->action(u"actionShowProblemsOnly"_s); }
@@ -185,7 +185,7 @@ private slots:
         problemsOnly()->trigger();
         QVERIFY(problemsOnly()->isChecked());
         QTRY_COMPARE(shownKeys(model()), withProblems);
-        QCOMPARE(m_window->actions().entryArrayController().arrangedObjects().size(), withProblems.size());
+        QCOMPARE(m_window->actions().entryTableModel().file()->entries().size(), withProblems.size());
 
         // Within the search: only the problems that match it.
         m_window->actions().search(u"FilesCount"_s);
