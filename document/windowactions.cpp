@@ -11,6 +11,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -240,11 +241,9 @@ void WindowActions::refreshFilesContent()
     files.reserve(qsizetype(m_document.files().size()));
     for (const std::unique_ptr<LocFile> &file : m_document.files())
         files.append(file.get());
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    filesArrayController().setContent(files);
-    m_syncing = false;
+    // After the controller's own edit the document already has its list.
+    if (files != filesArrayController().content())
+        filesArrayController().setContent(files);
     showSelectedFile();
 }
 
@@ -257,9 +256,12 @@ void WindowActions::showSelectedFile()
 // A move or removal in the file table reorders or shortens the document's own list.
 void WindowActions::filesContentEdited()
 {
-    if (m_syncing)
-        return;
     const QList<Object *> &content = filesArrayController().content();
+    const std::vector<std::unique_ptr<LocFile>> &current = m_document.files();
+    // The document's list handed to the controller is no edit.
+    if (std::equal(content.cbegin(), content.cend(), current.cbegin(), current.cend(),
+                   [](const Object *shown, const std::unique_ptr<LocFile> &file) { return shown == file.get(); }))
+        return;
     std::vector<std::unique_ptr<LocFile>> files = m_document.takeFiles();
     std::unordered_map<const Object *, std::unique_ptr<LocFile>> byObject;
     for (std::unique_ptr<LocFile> &file : files) {
@@ -274,10 +276,7 @@ void WindowActions::filesContentEdited()
             byObject.erase(found);
         }
     }
-    m_syncing = true;
     m_document.setFiles(std::move(ordered));
-    m_syncing = false;
-    showSelectedFile();
 }
 
 } // namespace qm

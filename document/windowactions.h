@@ -112,7 +112,6 @@ private:
     QString m_searchText;
     NotificationCenter::Observation m_entryObservation;
     DictionaryBrowserRequest m_showDictBrowser;
-    bool m_syncing = false;
     bool m_reloadPending = false;
 };
 
