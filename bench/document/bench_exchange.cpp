@@ -83,6 +83,17 @@ void exportXliff(benchmark::State &state)
 }
 BENCHMARK(exportXliff)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// The reading alone, the part of an import that does not depend on the project.
+void readXliff(benchmark::State &state)
+{
+    Project &p = project(int(state.range(0)));
+    const QByteArray bytes = translatedXliff(*p.document, u"FR "_s);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qm::readXliff(bytes).ok());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(readXliff)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 // From the bytes of the file to the entries, every one of them changed each time.
 void importXliff(benchmark::State &state)
 {
