@@ -212,8 +212,8 @@ QString LocEntry::entryBodyAsString() const
 Word LocEntry::baseText() const
 {
     const Word base = baseWord();
-    if (!base || isPlainEntry())
-        return base;
+    if (!base || isPlainEntry() || !base->contains(u'\\'))
+        return base; // without a backslash the text is the word itself, shared rather than copied
     return unescapeStringsText(*base);
 }
 
@@ -229,7 +229,9 @@ Word LocEntry::localizedText() const
 {
     if (!isPlainEntry()) {
         const Word translation = localizedWord();
-        return translation ? Word(unescapeStringsText(*translation)) : std::nullopt;
+        if (!translation || !translation->contains(u'\\'))
+            return translation;
+        return unescapeStringsText(*translation);
     }
     // A base word put in as read may hold a quote and a semicolon of its own: the value of a plain
     // entry "B" = "V"; runs to the end of its text.

@@ -13,8 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -87,9 +87,9 @@ QString entryTextOf(const StringsPair &pair)
 }
 
 // A repeated key is one pair: the first one's place, the last one's value (the platform keeps the last).
-QList<StringsPair> uniquePairs(QList<StringsPair> &&pairs)
+// `seen` gives each key's place in the result.
+QList<StringsPair> uniquePairs(QList<StringsPair> &&pairs, QHash<QString, qsizetype> &seen)
 {
-    QHash<QString, qsizetype> seen;
     seen.reserve(pairs.size());
     QList<StringsPair> unique;
     unique.reserve(pairs.size());
@@ -155,19 +155,16 @@ Result<qsizetype> StringsFormat::readText(LocFile &file, QStringView text, const
     Result<StringsFilePairs> read = readStringsFilePairs(text);
     if (!read)
         return read.failure();
-    const QList<StringsPair> pairs = uniquePairs(std::move(read->pairs));
+    QHash<QString, qsizetype> keys;
+    const QList<StringsPair> pairs = uniquePairs(std::move(read->pairs), keys);
     if (pairs.isEmpty() && read->unreadFrom >= 0) {
         const TextPosition stop = textPosition(text, read->unreadFrom);
         return failure(Failure::Kind::Malformed, u"the platform reads no pair from this text"_s, {}, stop.line, stop.column);
     }
-    QSet<QString> keys;
-    keys.reserve(pairs.size());
     for (const StringsPair &pair : pairs) {
         LocEntry *entry = file.appendEntry(LocEntry::initWithEntry(entryTextOf(pair)));
         entry->setComment(pair.comment);
         translate(*entry, pair, previous, dictionary);
-        if (previous)
-            keys.insert(pair.key);
     }
     if (previous) {
         QList<PlistDictionary::Entry> obsolete;
@@ -215,23 +212,123 @@ void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QSt
     file.finishReadingFile();
 }
 
-QString StringsFormat::localizedText(const LocFile &file, QStringView source)
-{
-    const Result<StringsFilePairs> read = readStringsFilePairs(source);
-    if (!read)
-        return {};
-    QHash<QString, const LocEntry *> entries;
-    entries.reserve(file.allEntries().size());
-    for (const LocEntry *entry : file.allEntries()) {
-        if (const Word key = entry->keyWord())
-            entries.insert(unescapeStringsText(*key), entry);
+namespace {
+
+// The entry of each pair of the source: the next entry in order when it is that key's (the source as
+// it was when the entries were made), else through an index built on first need.
+class EntryFinder {
+public:
+    explicit EntryFinder(const QList<LocEntry *> &entries)
+        : m_entries(entries)
+        , m_visits(size_t(entries.size()), 0)
+    {
     }
+
+    // The entry for the key and its position, or -1.
+    qsizetype find(const QString &key)
+    {
+        qsizetype at = -1;
+        if (m_next < m_entries.size() && holdsKey(*m_entries.at(m_next), key))
+            at = m_next++;
+        else
+            at = index().value(key, -1);
+        if (at >= 0)
+            m_visits[size_t(at)] += 1;
+        return at;
+    }
+    // How many pairs of the file have been the entry's so far.
+    int visits(qsizetype at) const { return m_visits[size_t(at)]; }
+
+private:
+    // A strings entry's text starts with the comment /* "K"="B" */, K the key escaped.
+    static bool holdsKey(const LocEntry &entry, const QString &key)
+    {
+        const QStringView text = QStringView(entry.entry());
+        if (startsWithAt(text, 0, u"/* \"") && startsWithAt(text, 4, key) && startsWithAt(text, 4 + key.size(), u"\"=\""))
+            return true;
+        const QString escaped = escapeStringsText(key);
+        return escaped != key && startsWithAt(text, 4, escaped) && startsWithAt(text, 4 + escaped.size(), u"\"=\"");
+    }
+
+    // A plain comparison of UTF-16 units: this runs once per pair of a file.
+    static bool startsWithAt(QStringView text, qsizetype at, QStringView part)
+    {
+        return text.size() - at >= part.size() && std::equal(part.utf16(), part.utf16() + part.size(), text.utf16() + at);
+    }
+
+    const QHash<QString, qsizetype> &index()
+    {
+        if (!m_index) {
+            m_index.emplace();
+            m_index->reserve(m_entries.size());
+            for (qsizetype i = 0; i < m_entries.size(); ++i) {
+                if (const Word key = m_entries.at(i)->keyWord())
+                    m_index->insert(unescapeStringsText(*key), i);
+            }
+        }
+        return *m_index;
+    }
+
+    const QList<LocEntry *> &m_entries;
+    std::vector<int> m_visits;
+    qsizetype m_next = 0;
+    std::optional<QHash<QString, qsizetype>> m_index;
+};
+
+struct LocalizedStrings {
     QString text;
+    QList<PlistDictionary::Entry> dictionaryPairs;
+};
+
+// An entry's first pair in the file and its translation.
+struct FirstPair {
+    qsizetype entry;
+    const StringsPair *pair;
+    Word translation;
+};
+
+// The dictionary holds texts: base text -> translation, never a key, for an entry translated or
+// found done as it stands. The base text is the pair's value, unless the key is given more than once.
+QList<PlistDictionary::Entry> dictionaryPairs(const QList<LocEntry *> &entries, const std::vector<FirstPair> &firsts,
+                                              const EntryFinder &finder)
+{
+    QList<PlistDictionary::Entry> pairs;
+    pairs.reserve(qsizetype(firsts.size()));
+    for (const FirstPair &first : firsts) {
+        const LocEntry &entry = *entries.at(first.entry);
+        const Word &translation = first.translation;
+        if (!translation || (!entry.isDone() && *translation == first.pair->value))
+            continue;
+        // A copy of its own: the pair's text refers to the source, which goes.
+        const QString &value = first.pair->value;
+        const Word base = finder.visits(first.entry) == 1 ? Word(QString(value.constData(), value.size())) : entry.baseText();
+        if (base && !base->isEmpty() && (entry.isDone() || *base != *translation))
+            pairs.emplaceBack(*base, PlistValue(*translation));
+    }
+    return pairs;
+}
+
+// The source with each translated value put in its place, then the obsolete pairs; one pass over
+// the pairs, each translation computed once.
+LocalizedStrings localizedStrings(const LocFile &file, QStringView source, const QList<StringsPair> &pairs,
+                                  bool withDictionaryPairs)
+{
+    LocalizedStrings result;
+    QString &text = result.text;
     text.reserve(source.size() + source.size() / 4);
+    const QList<LocEntry *> &entries = file.allEntries();
+    std::vector<FirstPair> firsts;
+    if (withDictionaryPairs)
+        firsts.reserve(size_t(entries.size()));
+    EntryFinder finder(entries);
     qsizetype copied = 0;
-    for (const StringsPair &pair : read->pairs) {
-        const LocEntry *entry = entries.value(pair.key);
-        const Word translation = entry ? entry->localizedText() : std::nullopt;
+    for (const StringsPair &pair : pairs) {
+        const qsizetype at = finder.find(pair.key);
+        if (at < 0)
+            continue;
+        const Word translation = entries.at(at)->localizedText();
+        if (withDictionaryPairs && finder.visits(at) == 1)
+            firsts.push_back({at, &pair, translation});
         if (!translation || *translation == pair.value)
             continue; // the source's own characters stay
         text.append(source.sliced(copied, pair.valueStart - copied));
@@ -253,8 +350,11 @@ QString StringsFormat::localizedText(const LocFile &file, QStringView source)
             text.append(line).append(lineEnd);
         }
     }
-    return text;
+    result.dictionaryPairs = dictionaryPairs(entries, firsts, finder);
+    return result;
 }
+
+} // namespace
 
 Result<PlistDictionary> StringsFormat::write(const LocFile &file, const QString &folder,
                                              const FormatEnvironment &environment) const
@@ -267,7 +367,8 @@ Result<PlistDictionary> StringsFormat::write(const LocFile &file, const QString 
         if (const FileFormat *plist = formatForExtension(u"plist", environment))
             return plist->write(file, folder, environment);
     }
-    if (const Result<StringsFilePairs> pairs = readStringsFilePairs(*source); !pairs) {
+    const Result<StringsFilePairs> pairs = readStringsFilePairs(*source, StringsPairsUse::Writing);
+    if (!pairs) {
         Failure reason = pairs.failure();
         reason.path = file.path();
         reason.text = u"the source no longer reads as a strings file: "_s + reason.text;
@@ -275,24 +376,22 @@ Result<PlistDictionary> StringsFormat::write(const LocFile &file, const QString 
     }
     const QString name = file.fileName();
     const QString target = QDir(folder).filePath(name);
-    const QByteArray bytes = encodedText(localizedText(file, *source), file.localizedEncoding());
+    const bool infoPlist = name == u"InfoPlist.strings"; // its pairs name the bundle, not texts to learn
+    LocalizedStrings localized = localizedStrings(file, *source, pairs->pairs, !infoPlist);
+    const QByteArray bytes = encodedText(localized.text, file.localizedEncoding());
+    // Each value replaced by a quoted, escaped text reads as the source does; pairs appended after the
+    // source could still be swallowed by how it ends (an unclosed comment): checked before the write.
+    if (!file.obsoletePairs().isEmpty()) {
+        const Result<PlistValue> back = readPropertyList(bytes);
+        bool kept = back && back->isDictionary();
+        for (const auto &[key, value] : file.obsoletePairs())
+            kept = kept && back->dictionary().string(key) == value.text();
+        if (!kept)
+            return failure(Failure::Kind::Malformed, u"the kept translations would not read back after the source's pairs"_s, target);
+    }
     if (Status written = writeFileAtomically(target, bytes); !written)
         return written.failure();
-    if (const Result<PlistValue> back = readPropertyList(bytes); !back || !back->isDictionary())
-        return failure(Failure::Kind::Malformed, u"the written file does not read back as a strings file"_s, target);
-    if (name == u"InfoPlist.strings")
-        return PlistDictionary();
-    // The dictionary holds texts: base text -> translation, never a key, for every entry translated
-    // or found done as it stands.
-    QList<PlistDictionary::Entry> pairs;
-    pairs.reserve(file.allEntries().size());
-    for (const LocEntry *entry : file.allEntries()) {
-        const Word base = entry->baseText();
-        const Word translation = entry->localizedText();
-        if (base && !base->isEmpty() && translation && (entry->isDone() || *base != *translation))
-            pairs.emplaceBack(*base, PlistValue(*translation));
-    }
-    return PlistDictionary::fromEntries(std::move(pairs));
+    return PlistDictionary::fromEntries(std::move(localized.dictionaryPairs));
 }
 
 } // namespace qm

@@ -25,8 +25,6 @@ public:
     // the text does not parse.
     static Result<qsizetype> readText(LocFile &file, QStringView text, const PlistDictionary *previous,
                                       const PlistDictionary *dictionary);
-    // The localized strings text of a file's entries: source with its translated values replaced.
-    static QString localizedText(const LocFile &file, QStringView source);
 };
 
 } // namespace qm

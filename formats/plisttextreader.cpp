@@ -114,7 +114,13 @@ public:
 
     Result<PlistValue> parseTopLevel();
     // Makes parseTopLevel() put the pairs of the root map into `pairs` instead of building the map.
-    void recordPairsInto(QList<StringsPair> &pairs) { m_pairs = &pairs; }
+    // Without comments, texts without escapes refer to the parsed text rather than being copied.
+    void recordPairsInto(QList<StringsPair> &pairs, bool withComments)
+    {
+        m_pairs = &pairs;
+        m_withComments = withComments;
+        m_referTexts = !withComments;
+    }
     // After a strings file: where the reading stopped short of the end, or -1.
     qsizetype unreadFrom() const { return m_stoppedAt ? m_stoppedAt - m_begin : -1; }
     // The whole text taken as the inside of a quoted string.
@@ -154,6 +160,8 @@ private:
     // Recording the pairs of the root map: the depth of its entries (0 without braces, 1 in braces),
     // the comments met since the last pair, and where that pair ended.
     QList<StringsPair> *m_pairs = nullptr;
+    bool m_withComments = true;
+    bool m_referTexts = false;
     int m_recordDepth = 1;
     QList<std::pair<const char16_t *, const char16_t *>> m_comments;
     const char16_t *m_previousPairEnd = nullptr;
@@ -197,7 +205,7 @@ void TextParser::skipWhiteSpaceAndComments()
             m_pos += 2;
             while (m_pos < m_end && *m_pos != u'\n' && *m_pos != u'\r' && *m_pos != 0x2028 && *m_pos != 0x2029)
                 ++m_pos;
-            if (m_pairs)
+            if (m_pairs && m_withComments)
                 m_comments.append(std::pair<const char16_t *, const char16_t *>(start, m_pos));
         } else if (c == u'/' && m_pos + 1 < m_end && m_pos[1] == u'*') {
             const char16_t *start = m_pos;
@@ -210,7 +218,7 @@ void TextParser::skipWhiteSpaceAndComments()
                 ++m_pos;
             }
             m_pos = m_pos < m_end ? m_pos + 2 : m_end;
-            if (m_pairs)
+            if (m_pairs && m_withComments)
                 m_comments.append(std::pair<const char16_t *, const char16_t *>(start, m_pos));
         } else {
             return;
@@ -260,7 +268,8 @@ bool TextParser::parseString(QString &text)
         ++m_pos;
     if (m_pos == start)
         return fail(m_pos, unexpectedCharacter(*m_pos));
-    text = QString(reinterpret_cast<const QChar *>(start), m_pos - start);
+    text = m_referTexts ? QString::fromRawData(reinterpret_cast<const QChar *>(start), m_pos - start)
+                        : QString(reinterpret_cast<const QChar *>(start), m_pos - start);
     return true;
 }
 
@@ -283,7 +292,8 @@ bool TextParser::parseQuoted(QString &text)
     if (close == m_end)
         return fail(opening, u"unterminated quoted string"_s);
     if (!escaped) { // the common case
-        text = QString(reinterpret_cast<const QChar *>(m_pos), close - m_pos);
+        text = m_referTexts ? QString::fromRawData(reinterpret_cast<const QChar *>(m_pos), close - m_pos)
+                            : QString(reinterpret_cast<const QChar *>(m_pos), close - m_pos);
         m_pos = close + 1;
         return true;
     }
@@ -539,11 +549,11 @@ Result<PlistValue> readTextPropertyList(QStringView text)
     return TextParser(text).parseTopLevel();
 }
 
-Result<StringsFilePairs> readStringsFilePairs(QStringView text)
+Result<StringsFilePairs> readStringsFilePairs(QStringView text, StringsPairsUse use)
 {
     StringsFilePairs result;
     TextParser parser(text);
-    parser.recordPairsInto(result.pairs);
+    parser.recordPairsInto(result.pairs, use == StringsPairsUse::Reading);
     const Result<PlistValue> root = parser.parseTopLevel();
     if (!root)
         return root.failure();

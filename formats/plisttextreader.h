@@ -35,7 +35,11 @@ struct StringsFilePairs {
 // those the platform reads, a repeated key as often as it is written. Pairs whose value is not a text
 // are left out. A failure, with line and column, wherever the platform's reader fails, and for a text
 // whose root is not a map.
-Result<StringsFilePairs> readStringsFilePairs(QStringView text);
+enum class StringsPairsUse {
+    Reading, // every field is the pair's own
+    Writing  // no comments, and texts without escapes refer to `text`, which must outlive them: faster
+};
+Result<StringsFilePairs> readStringsFilePairs(QStringView text, StringsPairsUse use = StringsPairsUse::Reading);
 
 // A text with the escapes of a quoted string undone exactly as the reader undoes them; a backslash at
 // the very end stays. Entries hold their words in this escaped form, the dictionary as read.

@@ -36,6 +36,17 @@ void comparePairsWithThePlatformReader(const QString &text)
     }
     if (!(read == texts))
         std::abort();
+    // The writer's faster reading gives the same pairs at the same places.
+    const qm::Result<qm::StringsFilePairs> forWriting = qm::readStringsFilePairs(text, qm::StringsPairsUse::Writing);
+    if (!forWriting || forWriting->pairs.size() != pairs->pairs.size())
+        std::abort();
+    for (qsizetype i = 0; i < pairs->pairs.size(); ++i) {
+        const qm::StringsPair &one = pairs->pairs.at(i);
+        const qm::StringsPair &other = forWriting->pairs.at(i);
+        if (one.key != other.key || one.value != other.value || one.valueStart != other.valueStart
+            || one.valueLength != other.valueLength)
+            std::abort();
+    }
 }
 
 } // namespace
