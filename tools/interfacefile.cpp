@@ -1,6 +1,8 @@
 #include "tools/interfacefile.h"
 
 #include "platform/files.h"
+#include "tools/compilednib.h"
+#include "tools/xibwriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,17 +15,36 @@ namespace qm {
 namespace {
 
 const QString designableName = u"designable.nib"_s;
+const QString keyedObjectsName = u"keyedobjects.nib"_s;
 
 bool isCompiledNib(const QByteArray &bytes)
 {
     return bytes.startsWith("bplist") || bytes.startsWith("NIBArchive") || bytes.startsWith("\x04\x0bstreamtyped");
 }
 
-Status copyFolderWithDesignable(const QString &sourceFolder, const QString &folder, const QByteArray &xibBytes)
+// The compiled nib beside a designable one is localized with it, when it is the keyed archive the
+// designable file can be matched with; the newer binary form is copied as it is.
+Result<QByteArray> localizedFile(const QString &path, const XibDocument &document, const QHash<qsizetype, QString> &values)
+{
+    Result<QByteArray> bytes = readFile(path);
+    if (!bytes || QFileInfo(path).fileName() != keyedObjectsName || !bytes->startsWith("bplist"))
+        return bytes;
+    Result<QByteArray> compiled = localizedCompiledNib(document, values, *bytes);
+    if (!compiled) {
+        Failure f = compiled.failure();
+        f.path = path;
+        return f;
+    }
+    return compiled;
+}
+
+Status copyFolderWithDesignable(const QString &sourceFolder, const QString &folder, const XibDocument &document,
+                                const QHash<qsizetype, QString> &values)
 {
     const QDir source(sourceFolder);
     for (const QString &name : source.entryList(QDir::Files | QDir::Hidden)) {
-        Result<QByteArray> bytes = name == designableName ? Result<QByteArray>(xibBytes) : readFile(source.filePath(name));
+        Result<QByteArray> bytes = name == designableName ? Result<QByteArray>(xibWithValues(document, values))
+                                                          : localizedFile(source.filePath(name), document, values);
         if (!bytes)
             return bytes.failure();
         if (Status written = writeFileAtomically(QDir(folder).filePath(name), *bytes); !written)
@@ -40,7 +61,8 @@ Result<XibDocument> readInterfaceFile(const QString &path)
     QString file = path;
     if (info.isDir()) {
         file = QDir(path).filePath(designableName);
-        if (!QFileInfo(file).isFile())
+        // Some projects keep an empty designable.nib beside the compiled one.
+        if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
             return failure(Failure::Kind::Unsupported,
                            u"a compiled nib (no designable.nib inside) cannot be read here"_s, path);
     }
@@ -55,19 +77,26 @@ Result<XibDocument> readInterfaceFile(const QString &path)
         f.path = file;
         return f;
     }
+    // An empty strings file would stand for a file with nothing to translate.
+    if (document->texts.isEmpty() && document->textsWithoutObjectId > 0)
+        return failure(Failure::Kind::Unsupported,
+                       u"%1 localizable texts found, but none on an object with an object ID, so none can be "
+                       "extracted"_s.arg(document->textsWithoutObjectId),
+                       file);
     return document;
 }
 
-Status writeInterfaceFile(const QString &sourcePath, const QString &targetPath, const QByteArray &xibBytes)
+Status writeInterfaceFile(const QString &sourcePath, const QString &targetPath, const XibDocument &document,
+                          const QHash<qsizetype, QString> &values)
 {
     if (!QFileInfo(sourcePath).isDir())
-        return writeFileAtomically(targetPath, xibBytes);
+        return writeFileAtomically(targetPath, xibWithValues(document, values));
 
     const QFileInfo target(targetPath);
     QTemporaryDir staging(target.absolutePath() + u"/."_s + target.fileName() + u"-XXXXXX"_s);
     if (!staging.isValid())
         return failure(Failure::Kind::Unwritable, staging.errorString(), targetPath);
-    if (Status copied = copyFolderWithDesignable(sourcePath, staging.path(), xibBytes); !copied)
+    if (Status copied = copyFolderWithDesignable(sourcePath, staging.path(), document, values); !copied)
         return copied;
     // A temporary folder is private; the interface file is not.
     QFile::setPermissions(staging.path(), QFile::permissions(sourcePath) | QFile::WriteOwner);
@@ -79,6 +108,14 @@ Status writeInterfaceFile(const QString &sourcePath, const QString &targetPath, 
         return failure(Failure::Kind::Unwritable, u"could not move the new folder into place"_s, targetPath);
     staging.setAutoRemove(false);
     return success();
+}
+
+QString leftOutWarning(const XibDocument &document)
+{
+    if (document.textsWithoutObjectId == 0)
+        return QString();
+    return u"warning: %1 localizable texts sit on objects without an object ID and are left out"_s.arg(
+        document.textsWithoutObjectId);
 }
 
 } // namespace qm

@@ -174,8 +174,14 @@ void Extractor::extractDocumentFormat()
     for (int i = 0; i < m_tree.elements.size(); ++i) {
         const XmlElement &e = m_tree.at(i);
         const QString objectId = e.attributeValue(u"id");
-        if (objectId.isEmpty())
+        if (objectId.isEmpty()) {
+            for (const Row &row : table)
+                if (row.element == e.name)
+                    for (QStringView property : row.properties)
+                        if (!property.isEmpty() && !e.attributeValue(property).isEmpty())
+                            ++m_doc.textsWithoutObjectId;
             continue;
+        }
         if (e.name == u"binding") {
             addBindingPlaceholders(i, documentNibObject(i));
             continue;
@@ -293,7 +299,11 @@ void Extractor::extractArchiveFormat()
         if (e.hasAttribute(u"id"))
             m_byId.insert(e.attributeValue(u"id"), i);
         if (e.name == u"object" && e.attributeValue(u"class") == u"IBObjectRecord") {
-            const int objectId = m_tree.child(i, u"int", u"objectID");
+            // Interface Builder 3 wrote <int key="objectID">; later versions of the archive format
+            // (Xcode 5's, for one) write the same number as <string key="id">.
+            int objectId = m_tree.child(i, u"int", u"objectID");
+            if (objectId < 0)
+                objectId = m_tree.child(i, u"string", u"id");
             const int object = m_tree.child(i, u"reference", u"object");
             if (objectId >= 0 && object >= 0)
                 records.append({m_tree.at(object).attributeValue(u"ref"), m_tree.at(objectId).text.trimmed()});
@@ -301,10 +311,8 @@ void Extractor::extractArchiveFormat()
     }
     for (const auto &[reference, objectId] : records)
         m_objectIds.insert(reference, objectId);
-    for (const auto &[reference, objectId] : records) {
-        const int object = m_byId.value(reference, -1);
-        if (object < 0 || m_tree.at(object).name != u"object")
-            continue;
+    const auto textsOf = [&](int object, const QString &objectId) {
+        QList<std::pair<XibText, NibObject>> texts;
         const QString archiveClass = m_tree.at(object).attributeValue(u"class");
         for (const Row &row : table) {
             if (row.archiveClass != archiveClass)
@@ -316,9 +324,27 @@ void Extractor::extractArchiveFormat()
             for (const auto &[property, key] : row.properties) {
                 XibText text{row.ibClass.toString(), objectId, property.toString(), {}, {}, {}, {}, false, {}};
                 if (!key.isEmpty() && archiveValue(holder, key, text.site, text.value))
-                    add(std::move(text), nib);
+                    texts.append({std::move(text), nib});
             }
         }
+        return texts;
+    };
+    for (const auto &[reference, objectId] : records) {
+        const int object = m_byId.value(reference, -1);
+        if (object < 0 || m_tree.at(object).name != u"object")
+            continue;
+        for (auto &[text, nib] : textsOf(object, objectId))
+            add(std::move(text), nib);
+    }
+    // Texts on objects that no record names cannot be addressed by a strings file.
+    for (int i = 0; i < m_tree.elements.size(); ++i) {
+        const XmlElement &e = m_tree.at(i);
+        // An object without an ID of its own is a part of another (a box's title cell), read with it.
+        if (e.name != u"object" || !e.hasAttribute(u"id") || m_objectIds.contains(e.attributeValue(u"id")))
+            continue;
+        for (const auto &[text, nib] : textsOf(i, QString()))
+            if (!text.value.isEmpty())
+                ++m_doc.textsWithoutObjectId;
     }
 }
 

@@ -52,6 +52,8 @@ struct XibDocument {
     Format format = Format::Document;
     XmlTree tree;
     QList<XibText> texts;
+    // Localizable texts on objects without an object ID: no strings file can name them.
+    int textsWithoutObjectId = 0;
 };
 
 // The pure core: bytes in, texts out. A file that is not an interface file, or not well-formed

@@ -217,22 +217,27 @@ QByteArray xibWithValues(const XibDocument &document, const QHash<qsizetype, QSt
     return document.tree.encode(changed ? builder.apply() : document.tree.text);
 }
 
-QByteArray xibLocalizedByKey(const XibDocument &document, const QHash<QString, QString> &pairs)
+QHash<qsizetype, QString> xibValuesByKey(const XibDocument &document, const QHash<QString, QString> &pairs)
 {
     QHash<qsizetype, QString> values;
     for (qsizetype i = 0; i < document.texts.size(); ++i)
         if (const auto it = pairs.constFind(document.texts.at(i).key()); it != pairs.cend())
             values.insert(i, it.value());
-    return xibWithValues(document, values);
+    return values;
 }
 
-QByteArray xibLocalizedByText(const XibDocument &document, const QHash<QString, QString> &pairs)
+QHash<qsizetype, QString> xibValuesByText(const XibDocument &document, const QHash<QString, QString> &pairs)
 {
     QHash<qsizetype, QString> values;
     for (qsizetype i = 0; i < document.texts.size(); ++i)
         if (const auto it = pairs.constFind(document.texts.at(i).value); it != pairs.cend())
             values.insert(i, it.value());
-    return xibWithValues(document, values);
+    return values;
+}
+
+QByteArray xibLocalizedByKey(const XibDocument &document, const QHash<QString, QString> &pairs)
+{
+    return xibWithValues(document, xibValuesByKey(document, pairs));
 }
 
 } // namespace qm

@@ -15,8 +15,9 @@ namespace qm {
 QByteArray xibWithValues(const XibDocument &document, const QHash<qsizetype, QString> &values);
 
 // ibtool --strings-file: pairs keyed "ObjectID.property"; keys that name nothing are ignored.
-QByteArray xibLocalizedByKey(const XibDocument &document, const QHash<QString, QString> &pairs);
+QHash<qsizetype, QString> xibValuesByKey(const XibDocument &document, const QHash<QString, QString> &pairs);
 // nibtool -d: pairs keyed by base text; every object with that text takes the translation.
-QByteArray xibLocalizedByText(const XibDocument &document, const QHash<QString, QString> &pairs);
+QHash<qsizetype, QString> xibValuesByText(const XibDocument &document, const QHash<QString, QString> &pairs);
+QByteArray xibLocalizedByKey(const XibDocument &document, const QHash<QString, QString> &pairs);
 
 } // namespace qm

@@ -29,6 +29,10 @@ private slots:
             {"compiled nib", compiled},
             {"missing file", "@missing"},
             {"nib folder without designable.nib", "@nibfolder"},
+            {"texts on objects without an object ID",
+             "<?xml version=\"1.0\"?><archive type=\"com.apple.InterfaceBuilder3.Cocoa.XIB\" version=\"8.00\"><data>"
+             "<object class=\"NSMenuItem\" id=\"1234\"><string key=\"NSTitle\">Quit</string></object>"
+             "<object class=\"IBObjectContainer\" key=\"IBDocument.Objects\"/></data></archive>"},
         };
         for (const char *mode : {"generate", "write", "list", "nibwrite"})
             for (const auto &[name, bytes] : sources)

@@ -1,5 +1,8 @@
 #include "tests/testsupport.h"
 #include "tests/tools/toolrun.h"
+#include "formats/keyedarchive.h"
+#include "platform/childprocess.h"
+#include "tools/compilednib.h"
 #include "tools/stringspairs.h"
 #include "tools/xibdocument.h"
 
@@ -27,6 +30,25 @@ QHash<QString, QString> valuesByKey(const QByteArray &xib)
         for (const qm::XibText &t : document->texts)
             values.insert(t.key(), t.value);
     return values;
+}
+
+// The texts of a .nib folder's designable.nib that its compiled keyedobjects.nib does not hold.
+QStringList compiledTextsOutOfStep(const QString &nib)
+{
+    const qm::Result<qm::XibDocument> designable = qm::readXib(fileBytes(nib + u"/designable.nib"_s));
+    const qm::Result<qm::KeyedArchive> archive = qm::KeyedArchive::fromData(fileBytes(nib + u"/keyedobjects.nib"_s));
+    if (!designable || !archive)
+        return {u"unreadable"_s};
+    const QHash<int, qsizetype> paired = qm::pairCompiledObjects(*designable, *archive);
+    QStringList outOfStep;
+    for (const qm::XibText &text : designable->texts) {
+        const auto owner = paired.constFind(text.site.host);
+        const std::optional<qsizetype> target =
+            owner == paired.cend() ? std::nullopt : archive->reference(*owner, text.site.name);
+        if (!target || archive->text(*target) != text.value)
+            outOfStep.append(text.key() + u" = "_s + text.value);
+    }
+    return outOfStep;
 }
 
 } // namespace
@@ -69,6 +91,27 @@ private slots:
         const QString actual = decodedStrings(bytes);
         QCOMPARE(actual.split(u"\n\n"_s), expected.split(u"\n\n"_s)); // block for block
         QCOMPARE(actual, expected);
+    }
+
+    // The archive format as later Xcode versions write it: object records name their object ID as
+    // <string key="id">. Every text of the file comes out, none is left behind.
+    void recordsWithStringIds()
+    {
+        QTemporaryDir work;
+        const QString source = qmtest::corpusPath(u"modern/adium-nib/Base.lproj/AppearancePrefs.nib"_s);
+        const QString out = work.filePath(u"AppearancePrefs__temp.strings"_s);
+        const ToolRun run = runTool(u"ibtool"_s, {u"--generate-stringsfile"_s, out, source});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.standardError, QByteArray());
+        const qm::Result<qm::StringsPairs> pairs = qm::stringsPairsFromData(fileBytes(out));
+        QVERIFY(pairs);
+        // Every text of the designable file (pop-up cells mirror their items and give none).
+        const qm::Result<qm::XibDocument> document = qm::readXib(fileBytes(source + u"/designable.nib"_s));
+        QVERIFY(document);
+        QCOMPARE(document->textsWithoutObjectId, 0);
+        QCOMPARE(pairs->pairs.size(), document->texts.size());
+        QCOMPARE(pairs->pairs.size(), 37);
+        QCOMPARE(pairs->pairs.value(u"115.title"_s), u"Service Icons:"_s);
     }
 
     void longOptionSpelling()
@@ -186,7 +229,7 @@ private slots:
         ToolRun run = runTool(u"ibtool"_s, {source, u"--strings-file"_s, strings, u"--write"_s, target});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(QFileInfo(target + u"/designable.nib"_s).isFile());
-        QCOMPARE(fileBytes(target + u"/keyedobjects.nib"_s), fileBytes(source + u"/keyedobjects.nib"_s));
+        QCOMPARE(compiledTextsOutOfStep(target), QStringList());
 
         QHash<QString, QString> expected = valuesByKey(fileBytes(source + u"/designable.nib"_s));
         const qm::Result<qm::StringsPairs> pairs = qm::stringsPairsFromData(fileBytes(strings));
@@ -196,6 +239,48 @@ private slots:
             expected.insert(it.key(), it.value());
         }
         QCOMPARE(valuesByKey(fileBytes(target + u"/designable.nib"_s)), expected);
+    }
+
+    // A .nib folder's compiled form takes the translations too: the application loads it, not the
+    // designable file. Every other object stays as it was, as our reader and Python's plistlib see it.
+    void compiledNibLocalized()
+    {
+        QTemporaryDir work;
+        const QString source = qmtest::corpusPath(u"modern/adium-nib/Base.lproj/AccountProxy.nib"_s);
+        const QString strings = work.filePath(u"fr.strings"_s);
+        QCOMPARE(runTool(u"ibtool"_s, {u"--generate-stringsfile"_s, strings,
+                                       qmtest::corpusPath(u"modern/adium-nib/fr.lproj/AccountProxy.nib"_s)})
+                     .exitCode,
+                 0);
+        const QString target = work.filePath(u"AccountProxy.nib"_s);
+        const ToolRun run = runTool(u"ibtool"_s, {source, u"--strings-file"_s, strings, u"--write"_s, target});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.standardError, QByteArray());
+
+        QCOMPARE(compiledTextsOutOfStep(target), QStringList());
+        const QHash<QString, QString> french = valuesByKey(fileBytes(target + u"/designable.nib"_s));
+        QCOMPARE(french.value(u"80.title"_s), u"Se connecter par proxy"_s);
+        QCOMPARE(french.value(u"84.title"_s), u"Nom d'utilisateur :"_s);
+
+        const qm::Result<qm::KeyedArchive> before = qm::KeyedArchive::fromData(fileBytes(source + u"/keyedobjects.nib"_s));
+        const qm::Result<qm::KeyedArchive> after = qm::KeyedArchive::fromData(fileBytes(target + u"/keyedobjects.nib"_s));
+        QVERIFY(before && after);
+        QVERIFY(after->size() >= before->size());
+        qsizetype changedTexts = 0;
+        for (qsizetype i = 0; i < before->size(); ++i) {
+            if (before->text(i) && after->text(i)) {
+                changedTexts += before->object(i) == after->object(i) ? 0 : 1;
+                continue;
+            }
+            QVERIFY2(before->object(i) == after->object(i), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(changedTexts, 6);
+
+        const qm::ChildProcess::Outcome python = qm::ChildProcess::run(
+            u"python3"_s, {qmtest::testDataPath(u"tools/compare-compiled-nibs.py"_s), source + u"/keyedobjects.nib"_s,
+                           target + u"/keyedobjects.nib"_s, u"Se connecter par proxy"_s, u"Nom d'utilisateur :"_s});
+        QVERIFY2(python.exitCode == 0, python.standardError.constData());
+        QVERIFY(python.standardOutput.contains("ok"));
     }
 };
 

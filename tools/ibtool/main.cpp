@@ -64,6 +64,8 @@ int main(int argc, char **argv)
     qm::Result<qm::XibDocument> document = qm::readInterfaceFile(source);
     if (!document)
         return fail(document.failure().describe());
+    if (const QString warning = qm::leftOutWarning(*document); !warning.isEmpty())
+        std::fprintf(stderr, "ibtool: %s\n", warning.toLocal8Bit().constData());
 
     if (!generate.isEmpty()) {
         QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
@@ -79,8 +81,8 @@ int main(int argc, char **argv)
     if (pairs->problem)
         std::fprintf(stderr, "ibtool: %s (the pairs before it are applied)\n",
                      pairs->problem->describe().toLocal8Bit().constData());
-    const QByteArray bytes = qm::xibLocalizedByKey(*document, pairs->pairs);
-    if (qm::Status written = qm::writeInterfaceFile(source, write, bytes); !written)
+    if (qm::Status written = qm::writeInterfaceFile(source, write, *document, qm::xibValuesByKey(*document, pairs->pairs));
+        !written)
         return fail(written.failure().describe());
     return 0;
 }

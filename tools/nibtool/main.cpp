@@ -91,6 +91,8 @@ int main(int argc, char **argv)
     qm::Result<qm::XibDocument> document = qm::readInterfaceFile(source);
     if (!document)
         return fail(document.failure().describe());
+    if (const QString warning = qm::leftOutWarning(*document); !warning.isEmpty())
+        std::fprintf(stderr, "nibtool: %s\n", warning.toLocal8Bit().constData());
     qm::NibtoolSources sources;
     if (!dictionary.isEmpty()) {
         qm::Result<QHash<QString, QString>> pairs = dictionaryPairs(dictionary);
@@ -100,8 +102,9 @@ int main(int argc, char **argv)
     }
 
     if (!write.isEmpty()) {
-        const QByteArray bytes = qm::xibLocalizedByText(*document, sources.dictionary);
-        if (qm::Status written = qm::writeInterfaceFile(source, write, bytes); !written)
+        if (qm::Status written = qm::writeInterfaceFile(source, write, *document,
+                                                        qm::xibValuesByText(*document, sources.dictionary));
+            !written)
             return fail(written.failure().describe());
         return 0;
     }
