@@ -62,6 +62,7 @@ LocFile *FileAdder::addFilePreviousVersionFile(const QString &path, const Word &
                                                           wordText(previousVersionFile), m_document.formatEnvironment());
     if (!file || !shouldAddDespiteUnreadableInputs(*file))
         return nullptr;
+    noteReadProblems(*file);
     return m_document.appendFile(std::move(file));
 }
 
@@ -81,6 +82,15 @@ bool FileAdder::shouldAddDespiteUnreadableInputs(const LocFile &file)
     question.defaultButton = localizedString(u"Add Without Them"_s);
     question.alternateButton = localizedString(u"Leave It Out"_s);
     return m_userInterface.runAlert(question) == AlertRequest::DefaultReturn;
+}
+
+// A previous version that does not read is the question above; the rest is told once the files are in.
+void FileAdder::noteReadProblems(const LocFile &file)
+{
+    if (!file.initError().isEmpty())
+        m_readProblems.append(file.fileName() + u": "_s + file.initError());
+    for (const QString &message : file.toolMessages())
+        m_readProblems.append(file.fileName() + u": "_s + message);
 }
 
 void FileAdder::addBundle(const QString &bundle, const Word &previousBundle)
@@ -189,6 +199,13 @@ void FileAdder::finishAdding()
     m_document.update();
     m_document.setFiles(m_document.takeFiles());
     m_document.setLoadingFiles(false);
+    if (m_readProblems.isEmpty())
+        return;
+    AlertRequest notice(Question::ReportReadProblems);
+    notice.title = localizedString(u"Some files could not be read completely"_s);
+    notice.message = std::exchange(m_readProblems, {}).join(u'\n');
+    notice.defaultButton = localizedString(u"OK"_s);
+    m_userInterface.runAlert(notice);
 }
 
 } // namespace qm

@@ -49,12 +49,15 @@ public:
 private:
     bool shouldAddDespiteUnreadableInputs(const LocFile &file);
     Word languageFolderOfBundle(const QString &bundle, const Word &key, const Word &abbreviation) const;
-    // The end of every road: edited, "files" announced, no longer loading.
+    // The end of every road: edited, "files" announced, no longer loading, and one alert for what
+    // could not be read.
     void finishAdding();
+    void noteReadProblems(const LocFile &file);
 
     MyDocument &m_document;
     UserInterface &m_userInterface;
     QStringList m_bundleFileTypes;
+    QStringList m_readProblems; // of the files added since the last alert
 };
 
 } // namespace qm

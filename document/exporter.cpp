@@ -50,10 +50,22 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
     if (!folder || folder->isEmpty())
         return report;
     report.folder = folder;
+    const QList<const LocFile *> unreadable = unreadableTargets(files, *folder);
+    const bool replaceUnreadable = unreadable.isEmpty() || shouldReplaceUnreadable(unreadable);
     m_document.setLoadingFiles(true);
     PlistDictionary pairs;
     for (const LocFile *file : files) {
+        if (!replaceUnreadable && unreadable.contains(file)) {
+            report.failures.append(failure(Failure::Kind::Unsupported,
+                                           u"not replaced: its localized version could not be read ("_s
+                                               + file->previousVersionError() + u"), and the export would put the "
+                                                                                "base language in its place"_s,
+                                           appendingPathComponent(*folder, file->fileName())));
+            continue;
+        }
         Result<PlistDictionary> written = file->makeLocalizedFileAt(*folder);
+        for (const QString &message : file->takeToolMessages())
+            report.toolMessages.append(file->fileName() + u": "_s + message);
         if (!written) {
             report.failures.append(written.failure());
             continue;
@@ -66,10 +78,47 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
         report.dictionaryWrittenTo = *dictionary;
     else
         report.failures.append(dictionary.failure());
+    if (!report.toolMessages.isEmpty())
+        tellToolMessages(report.toolMessages);
     m_userInterface.revealInFileViewer(*folder);
     m_document.setLoadingFiles(false);
     m_document.saveSpellCheck();
     return report;
+}
+
+QList<const LocFile *> Exporter::unreadableTargets(const QList<const LocFile *> &files, const QString &folder) const
+{
+    QList<const LocFile *> unreadable;
+    for (const LocFile *file : files)
+        if (!file->previousVersionError().isEmpty() && fileExistsAtPath(appendingPathComponent(folder, file->fileName())))
+            unreadable.append(file);
+    return unreadable;
+}
+
+bool Exporter::shouldReplaceUnreadable(const QList<const LocFile *> &files)
+{
+    QStringList names;
+    for (const LocFile *file : files)
+        names.append(file->fileName());
+    AlertRequest question(Question::ConfirmReplaceUnreadableFiles);
+    question.title = localizedString(u"Some localized files could not be read"_s);
+    question.message = fillTemplate(localizedString(u"The localized versions of %@ could not be read when they were "
+                                                    "added, so their translations are not in the project. Exporting "
+                                                    "replaces them with files in the base language."_s),
+                                    names.join(u", "_s));
+    question.defaultButton = localizedString(u"Keep Them"_s);
+    question.alternateButton = localizedString(u"Replace Anyway"_s);
+    question.sheet = true;
+    return m_userInterface.runAlert(question) == AlertRequest::AlternateReturn;
+}
+
+void Exporter::tellToolMessages(const QStringList &messages)
+{
+    AlertRequest notice(Question::ReportToolMessages);
+    notice.title = localizedString(u"The interface tools reported problems"_s);
+    notice.message = messages.join(u'\n');
+    notice.defaultButton = localizedString(u"OK"_s);
+    m_userInterface.runAlert(notice);
 }
 
 Word Exporter::selectLocalizedFolder(const Word &sourcePath)

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qm {
 
@@ -17,7 +18,8 @@ class UserInterface;
 struct ExportReport {
     Word folder;              // none when the user cancelled or there was nothing to export
     qsizetype written = 0;    // files whose localized version was written
-    QList<Failure> failures;  // one per file that could not be written, then the dictionary's
+    QList<Failure> failures;  // one per file that could not be written or was kept, then the dictionary's
+    QStringList toolMessages; // what the interface tools said while writing, each line after its file's name
     Word dictionaryWrittenTo; // the dictionary file, or the side file beside an unreadable one
 };
 
@@ -38,6 +40,12 @@ public:
     Result<QString> saveDictionary(const PlistDictionary &pairs);
 
 private:
+    // The files whose localized version in folder exists but could not be read when they were added.
+    QList<const LocFile *> unreadableTargets(const QList<const LocFile *> &files, const QString &folder) const;
+    // Asked before replacing localized files whose earlier version could not be read (they would
+    // come back in the base language): "Keep Them" (the default) or "Replace Anyway".
+    bool shouldReplaceUnreadable(const QList<const LocFile *> &files);
+    void tellToolMessages(const QStringList &messages);
     Word existingBundleTargetFolder(const QString &bundle) const;
     Word newBundleTargetFolder(const QString &bundle) const;
 

@@ -26,6 +26,7 @@ QString questionName(Question question)
     case Question::ConfirmOverwriteChangedProject: return u"ConfirmOverwriteChangedProject"_s;
     case Question::ConfirmRevert: return u"ConfirmRevert"_s;
     case Question::ConfirmSaveChanges: return u"ConfirmSaveChanges"_s;
+    case Question::ConfirmReplaceUnreadableFiles: return u"ConfirmReplaceUnreadableFiles"_s;
     case Question::OfferRecovery: return u"OfferRecovery"_s;
     case Question::ReportDictionarySetAside: return u"ReportDictionarySetAside"_s;
     case Question::ReportOpenFailed: return u"ReportOpenFailed"_s;
@@ -36,6 +37,8 @@ QString questionName(Question question)
     case Question::ReportExchange: return u"ReportExchange"_s;
     case Question::ConfirmAddWithoutUnreadableTranslations: return u"ConfirmAddWithoutUnreadableTranslations"_s;
     case Question::ConfirmCleanDictionary: return u"ConfirmCleanDictionary"_s;
+    case Question::ReportReadProblems: return u"ReportReadProblems"_s;
+    case Question::ReportToolMessages: return u"ReportToolMessages"_s;
     }
     return u"question %1"_s.arg(int(question));
 }

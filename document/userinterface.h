@@ -35,6 +35,7 @@ enum class Question {
     ConfirmOverwriteChangedProject,
     ConfirmRevert,
     ConfirmSaveChanges,
+    ConfirmReplaceUnreadableFiles,
     OfferRecovery,
     ReportDictionarySetAside,
     ReportOpenFailed,
@@ -43,6 +44,8 @@ enum class Question {
     ReportBackupRestoreFailed,
     ReportPretranslation,
     ReportExchange,
+    ReportReadProblems,
+    ReportToolMessages,
 };
 
 // The question's name as the code spells it, for messages about a question nobody answered.

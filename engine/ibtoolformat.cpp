@@ -20,7 +20,7 @@ namespace {
 // ibtool's extract step for one interface file: the generated strings text, or none when the tool
 // left none. `files` holds the generated file until the caller has used it.
 std::optional<QString> generatedStrings(const QString &tool, const QString &interfacePath, ToolStringsFiles &files,
-                                        Status &run)
+                                        Result<QString> &run)
 {
     const QFileInfo info(interfacePath);
     const QString generated = files.newPath(nameWithoutExtension(info.fileName()) + u"__temp.strings"_s);
@@ -31,6 +31,15 @@ std::optional<QString> generatedStrings(const QString &tool, const QString &inte
     run = runInterfaceTool(tool, {u"--generate-stringsfile"_s, files.argumentFor(generated), info.fileName()},
                            info.absolutePath());
     return stringFromUTF16DataFilePath(generated);
+}
+
+// The property as the strings line's key names it. The comment of a segment label repeats the
+// object ID in front ("ID.ibShadowedLabels[0]"), the key does not.
+QString keyProperty(const LocEntry &entry)
+{
+    const QString property = wordText(entry.wordType());
+    const QString prefix = wordText(entry.objectID()) + u'.';
+    return property.startsWith(prefix) ? property.sliced(prefix.size()) : property;
 }
 
 } // namespace
@@ -44,21 +53,35 @@ void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QStr
                         const FormatEnvironment &environment) const
 {
     ToolStringsFiles sourceFiles(file.path());
-    Status sourceRun = success();
+    Result<QString> sourceRun = QString();
     const std::optional<QString> text = generatedStrings(environment.ibtoolPath, file.path(), sourceFiles, sourceRun);
 
     std::optional<ToolStringsFiles> previousFiles;
     std::optional<QString> previousText;
-    if (!previousPath.isEmpty()) {
+    if (!previousPath.isEmpty() && fileExistsAtPath(previousPath)) {
         previousFiles.emplace(previousPath);
-        Status previousRun = success();
+        Result<QString> previousRun = QString();
         previousText = generatedStrings(environment.ibtoolPath, previousPath, *previousFiles, previousRun);
+        std::optional<Failure> unreadable;
+        if (!previousRun)
+            unreadable = previousRun.failure();
+        else if (!previousText)
+            unreadable = Failure{Failure::Kind::ProcessFailed, u"ibtool wrote no strings file"_s};
+        else
+            file.addToolMessages(*previousRun);
+        if (unreadable) {
+            unreadable->path = previousPath;
+            file.addUnreadableInput(*unreadable);
+            file.setPreviousVersionError(unreadable->text);
+        }
     }
 
     if (!sourceRun)
         file.setInitError(sourceRun.failure().text);
     else if (!text)
         file.setInitError(u"ibtool wrote no strings file for "_s + file.fileName());
+    else
+        file.addToolMessages(*sourceRun);
 
     if (text) {
         const std::optional<PlistDictionary> dictionary =
@@ -81,7 +104,7 @@ std::vector<std::unique_ptr<LocEntry>> IbtoolFormat::ibtoolParseEntries(const QS
     for (const QString &entryText : ibtoolEntryTexts(text)) {
         std::unique_ptr<LocEntry> entry = LocEntry::initWithEntry(entryText);
         const std::optional<QString> translation =
-            previousText ? previous.stringForObjectIDWordType(wordText(entry->objectID()), wordText(entry->wordType()))
+            previousText ? previous.stringForObjectIDWordType(wordText(entry->objectID()), keyProperty(*entry))
                          : std::nullopt;
         // The previous version's value is the tool's escaped text: it goes in as the text it stands
         // for, so that an escaped backslash stays escaped.
@@ -103,7 +126,13 @@ QString IbtoolFormat::ibtoolMakeStringsText(const QList<LocEntry *> &entries, Pl
 {
     QString text;
     for (const LocEntry *entry : entries) {
-        text += entry->entry() + u"\n\n"_s;
+        // The last block of a generated text keeps the tool's own line end before the "\";" the cut
+        // adds; left in, it would end the file in an open string that the tool complains about.
+        QStringView entryText = entry->entry();
+        if (entryText.endsWith(u"\";\n\";"))
+            entryText.chop(2);
+        text += entryText;
+        text += u"\n\n"_s;
         if (wordLength(entry->baseWord()) == 0 || wordLength(entry->localizedWord()) == 0)
             continue;
         pairs.insert(*entry->baseText(), *entry->localizedText());
@@ -129,13 +158,14 @@ Result<PlistDictionary> IbtoolFormat::write(const LocFile &file, const QString &
     if (!target)
         return target.failure();
     const QFileInfo source(file.path());
-    const Status run = runInterfaceTool(
+    const Result<QString> run = runInterfaceTool(
         environment.ibtoolPath,
         {source.fileName(), u"--strings-file"_s, files.argumentFor(stringsPath), u"--write"_s, *target},
         source.absolutePath());
     files.removeAll();
     if (!run)
         return run.failure();
+    file.addToolMessages(*run);
     return pairs;
 }
 

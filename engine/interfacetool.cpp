@@ -26,7 +26,7 @@ QString toolFailureText(const QString &program, int exitCode, bool crashed, cons
     return text;
 }
 
-Status runInterfaceTool(const QString &program, const QStringList &arguments, const QString &workingFolder)
+Result<QString> runInterfaceTool(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
     const ChildProcess::Outcome outcome = ChildProcess::run(program, arguments, workingFolder);
     if (!outcome.started()) {
@@ -37,7 +37,7 @@ Status runInterfaceTool(const QString &program, const QStringList &arguments, co
     if (outcome.crashed || outcome.exitCode != 0)
         return failure(Failure::Kind::ProcessFailed,
                        toolFailureText(program, outcome.exitCode, outcome.crashed, outcome.standardError), program);
-    return success();
+    return QString::fromUtf8(outcome.standardError).trimmed();
 }
 
 Result<QString> clearedWriteTarget(const QString &sourcePath, const QString &folder)

@@ -79,7 +79,8 @@ void LocFile::encodeWithCoder(Archiver &coder) const
             coder.encodeObject(LocEntry::archivingClass(), [&] { entry->encodeWithCoder(coder); });
     });
     // Only where there is something to keep, so that other projects are written as before.
-    if (m_obsoletePairs.isEmpty() && m_localizedEncoding == TextEncoding::Utf8)
+    const bool withPrevious = !m_previousPath.isEmpty() || !m_previousVersionError.isEmpty();
+    if (m_obsoletePairs.isEmpty() && m_localizedEncoding == TextEncoding::Utf8 && !withPrevious)
         return;
     coder.encodeObject(archiving::NSMutableArray, [&] {
         coder.encodeCount(2 * m_obsoletePairs.size());
@@ -89,6 +90,10 @@ void LocFile::encodeWithCoder(Archiver &coder) const
         }
     });
     coder.encodeNumber(qint64(m_localizedEncoding));
+    if (!withPrevious)
+        return;
+    coder.encodeString(m_previousPath);
+    coder.encodeString(m_previousVersionError);
 }
 
 Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, const FormatEnvironment &environment)
@@ -131,12 +136,26 @@ Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, c
             return failure(Failure::Kind::Malformed, u"unknown text encoding in the project"_s);
         encoding = TextEncoding(*encodingNumber);
     }
+    QString previousTexts[2]; // the previous version's path and its read error, where written
+    if (!coder.atEnd()) {
+        for (QString &text : previousTexts) {
+            Result<ArchivedValue> value = coder.decodeObject();
+            if (!value)
+                return value.failure();
+            Result<QString> decoded = archivedString(*value);
+            if (!decoded)
+                return decoded.failure();
+            text = std::move(decoded).value();
+        }
+    }
     if (Status done = coder.finish(); !done)
         return done.failure();
 
     std::unique_ptr<LocFile> file(new LocFile(*path, environment));
     file->m_obsoletePairs = PlistDictionary::fromEntries(std::move(obsolete));
     file->m_localizedEncoding = encoding;
+    file->m_previousPath = previousTexts[0];
+    file->m_previousVersionError = previousTexts[1];
     file->m_allEntries.reserve(entries->size());
     for (const ArchivedValue &value : std::as_const(*entries)) {
         Result<ArchiveDecoder> entryCoder = ArchiveDecoder::forObject(value, {{"LocEntry", 1}});

@@ -32,10 +32,18 @@ std::unique_ptr<LocFile> LocFile::initWithPath(const QString &path, const QStrin
     if (!format)
         return nullptr;
     std::unique_ptr<LocFile> file(new LocFile(path, environment));
+    file->m_previousPath = previousFile;
     format->read(*file, dictionary, previousFile, environment);
     file->announceAllEntries();
     file->searchEntryWithKey(std::nullopt);
     return file;
+}
+
+void LocFile::addToolMessages(const QString &text) const
+{
+    for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty())
+            m_toolMessages.append(line.trimmed());
 }
 
 QString LocFile::fileName() const

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -43,8 +44,8 @@ public:
                                                                        const QString &originalEntry,
                                                                        const FormatEnvironment &environment);
     // Archived as LocFile version 1: the path, then every entry, then where there are any the obsolete
-    // pairs and the localized encoding; read back with the shown entries rebuilt by environment's
-    // filter (engine/locarchiving.cpp).
+    // pairs and the localized encoding, and after them the previous version's path and its read
+    // error; read back with the shown entries rebuilt by environment's filter (engine/locarchiving.cpp).
     static const ArchivingClass &archivingClass();
     void encodeWithCoder(Archiver &coder) const;
     static Result<std::unique_ptr<LocFile>> initWithCoder(ArchiveDecoder &coder, const FormatEnvironment &environment);
@@ -58,6 +59,17 @@ public:
     // column: the read went on without it, and the caller decides whether that may stand.
     const QList<Failure> &unreadableInputs() const { return m_unreadableInputs; }
     void addUnreadableInput(const Failure &failure) { m_unreadableInputs.append(failure); }
+    // The previous localized version the file was read with (empty for none), and why it could not
+    // be read when it could not: an export must not replace it with the base language unasked.
+    const QString &previousPath() const { return m_previousPath; }
+    void setPreviousPath(const QString &path) { m_previousPath = path; }
+    const QString &previousVersionError() const { return m_previousVersionError; }
+    void setPreviousVersionError(const QString &error) { m_previousVersionError = error; }
+    // What the interface tools said about the file while reading or writing it, for the user; a write
+    // adds to them though it changes nothing else of the file. takeToolMessages() empties the list.
+    const QStringList &toolMessages() const { return m_toolMessages; }
+    void addToolMessages(const QString &text) const;
+    QStringList takeToolMessages() const { return std::exchange(m_toolMessages, {}); }
 
     // The previous version's pairs whose keys the source lacks (key -> translation, in the previous
     // version's order): texts the program itself supplies, kept in the localized file.
@@ -125,6 +137,9 @@ private:
     QString m_path;
     QString m_initError;
     QList<Failure> m_unreadableInputs;
+    QString m_previousPath;
+    QString m_previousVersionError;
+    mutable QStringList m_toolMessages;
     PlistDictionary m_obsoletePairs;
     TextEncoding m_localizedEncoding = TextEncoding::Utf8;
     FormatEnvironment m_environment;

@@ -88,6 +88,8 @@ private:
             m_failure = QFileInfo(m_tool).fileName() + u" could not be started: "_s + process.startFailure()->text;
         else if (process.crashed() || process.exitCode() != 0)
             m_failure = toolFailureText(m_tool, process.exitCode(), process.crashed(), process.standardError());
+        else
+            m_file.addToolMessages(QString::fromUtf8(process.standardError()));
     }
 
     // Touches nothing of this after the notification, which may release the file and this with it.
@@ -210,7 +212,7 @@ Result<PlistDictionary> NibtoolFormat::write(const LocFile &file, const QString 
     if (!target)
         return target.failure();
     const QFileInfo source(file.path());
-    const Status run =
+    const Result<QString> run =
         runInterfaceTool(environment.nibtoolPath,
                          {u"-8"_s, u"-d"_s, files.argumentFor(stringsPath), u"-w"_s, *target, source.fileName()},
                          source.absolutePath());
@@ -218,6 +220,7 @@ Result<PlistDictionary> NibtoolFormat::write(const LocFile &file, const QString 
     files.removeAll();
     if (!run)
         return run.failure();
+    file.addToolMessages(*run);
     return pairs ? std::move(*pairs) : PlistDictionary();
 }
 

@@ -84,6 +84,7 @@ int runCheckCommand(CommandContext &context)
             unreadable = true;
             continue;
         }
+        printReadNotes(*file, u"quillmere-cli check: "_s, context.err);
         if (!file->initError().isEmpty()) {
             context.err << "quillmere-cli check: " << source << ": " << file->initError() << '\n';
             unreadable = true;

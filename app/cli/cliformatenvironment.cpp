@@ -34,9 +34,16 @@ QString previousVersionFor(const QString &source, const QString &previous)
 {
     if (previous.isEmpty())
         return {};
-    if (QFileInfo(previous).isDir())
+    // A folder of the source's own kind (a .nib folder) is the previous version itself.
+    if (QFileInfo(previous).isDir() && QFileInfo(previous).suffix() != QFileInfo(source).suffix())
         return QDir(previous).filePath(QFileInfo(source).fileName());
     return previous;
+}
+
+void printReadNotes(const qm::LocFile &file, const QString &prefix, QTextStream &err)
+{
+    for (const QString &message : file.toolMessages())
+        err << prefix << file.path() << ": " << message << '\n';
 }
 
 } // namespace qmcli

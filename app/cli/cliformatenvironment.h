@@ -2,6 +2,8 @@
 
 #include "engine/fileformat.h"
 
+#include <QTextStream>
+
 namespace qmcli {
 
 // What the readers and writers are told, from the standard user defaults, with the stand-in tools
@@ -11,6 +13,10 @@ qm::FormatEnvironment formatEnvironmentFromDefaults();
 // Reads a source and, for an interface file read in the background, runs the event loop until its
 // entries are in. None when the kind is refused.
 std::unique_ptr<qm::LocFile> readSourceFile(const QString &path, const QString &dictionary, const QString &previous);
+
+// What the interface tools said while reading a source, for the user. Each line starts with `prefix`
+// ("quillmere-cli read: ").
+void printReadNotes(const qm::LocFile &file, const QString &prefix, QTextStream &err);
 
 // The previous version for a source: `previous` itself, or the file of the same name in it when it is
 // a folder; empty when none was given.

@@ -192,8 +192,13 @@ int runAdd(CommandContext &context)
                 context.err << "quillmere-cli project: " << source << ": not a nib, xib, strings or plist file\n";
                 return 1;
             }
-            if (!file->initError().isEmpty())
-                context.err << "quillmere-cli project: " << one.path << ": " << file->initError() << '\n';
+            printReadNotes(*file, u"quillmere-cli project: "_s, context.err);
+            // A source that holds texts but yields none would come back in the base language.
+            if (!file->initError().isEmpty()) {
+                context.err << "quillmere-cli project: " << one.path << ": " << file->initError()
+                            << "; nothing was added\n";
+                return 1;
+            }
             if (!mayGoOnDespiteUnreadableInputs(*file, arguments->flags.contains(u"--force"_s), u"project", context.err)) {
                 context.err << "quillmere-cli project: nothing was added\n";
                 return 1;

@@ -100,6 +100,10 @@ qm::ScriptedUserInterface exportAnswers(const ExportArguments &arguments, const 
         script.answer(qm::Question::ConfirmOverwriteLanguageFolder, qm::AlertRequest::DefaultReturn);
     if (arguments.force)
         script.answer(qm::Question::ConfirmExportWithErrors, qm::AlertRequest::AlternateReturn); // "Export Anyway"
+    // A localized file that could not be read is kept unless forced: the export would put the base
+    // language in its place.
+    script.answer(qm::Question::ConfirmReplaceUnreadableFiles,
+                  arguments.force ? qm::AlertRequest::AlternateReturn : qm::AlertRequest::DefaultReturn);
     return script;
 }
 
@@ -145,7 +149,8 @@ std::optional<QList<SourceToAdd>> sourcesToAdd(qm::MyDocument &document, const Q
             sources.append({path, qm::wordText(previousPath)});
         return sources;
     }
-    if (!QFileInfo(source).isFile()) {
+    // A .nib may be a folder (designable.nib beside the compiled keyedobjects.nib).
+    if (!QFileInfo(source).isFile() && !(QFileInfo(source).isDir() && QFileInfo(source).suffix() == u"nib")) {
         problem = source + u": neither a file nor an application bundle"_s;
         return std::nullopt;
     }
@@ -201,8 +206,11 @@ int runProjectExport(CommandContext &context)
     context.out << "Exported " << report.written << " of " << files->size() << " files into " << *report.folder << '\n';
     for (const qm::Failure &failure : report.failures)
         context.err << "quillmere-cli project: " << failure.describe() << '\n';
-    for (const qm::AlertRequest &notice : script.alerts(qm::Question::ReportDictionarySetAside))
-        context.err << "quillmere-cli project: " << notice.message << '\n';
+    for (const qm::Question notice : {qm::Question::ReportDictionarySetAside, qm::Question::ReportToolMessages})
+        for (const qm::AlertRequest &alert : script.alerts(notice))
+            context.err << "quillmere-cli project: " << alert.message << '\n';
+    if (!arguments->force && !script.alerts(qm::Question::ConfirmReplaceUnreadableFiles).isEmpty())
+        context.err << "quillmere-cli project: give --force to replace the localized files that could not be read\n";
     if (report.dictionaryWrittenTo)
         context.out << "Dictionary: " << *report.dictionaryWrittenTo << '\n';
     return report.failures.isEmpty() && script.unanswered().isEmpty() ? 0 : 1;

@@ -94,6 +94,7 @@ int runReadCommand(CommandContext &context)
         printJson(*file, context.out);
     else
         printText(*file, context.out);
+    printReadNotes(*file, u"quillmere-cli read: "_s, context.err);
     if (!file->initError().isEmpty()) {
         context.err << "quillmere-cli read: " << path << ": " << file->initError() << '\n';
         return 1;

@@ -63,6 +63,9 @@ private slots:
         QTest::newRow("missing source") << QStringList{u"add"_s, u"PROJECT"_s, u"nowhere.strings"_s} << 1;
         QTest::newRow("previous version that does not parse")
             << QStringList{u"add"_s, u"PROJECT"_s, u"GOOD.strings"_s, u"--previous"_s, u"BAD.strings"_s} << 1;
+        // Its texts sit on objects without an object ID: the tool finds texts and can extract none.
+        QTest::newRow("interface file that yields nothing")
+            << QStringList{u"add"_s, u"PROJECT"_s, u"NOIDS.xib"_s} << 1;
         QTest::newRow("unknown subcommand") << QStringList{u"frobnicate"_s, u"PROJECT"_s} << 2;
         QTest::newRow("unknown option") << QStringList{u"show"_s, u"PROJECT"_s, u"--yaml"_s} << 2;
     }
@@ -76,6 +79,9 @@ private slots:
         const QString source = write(u"SOURCE.txt"_s, "text");
         const QString good = write(u"GOOD.strings"_s, "\"a\" = \"A\";\n");
         const QString bad = write(u"BAD.strings"_s, "\"a\" = \"Ah\"\n");
+        const QString noIds = write(u"NOIDS.xib"_s, "<?xml version=\"1.0\"?><archive type=\"com.apple.InterfaceBuilder3.Cocoa.XIB\" "
+                                                    "version=\"8.00\"><data><object class=\"NSMenuItem\" id=\"7\">"
+                                                    "<string key=\"NSTitle\">Quit</string></object></data></archive>");
         for (QString &argument : arguments) {
             argument.replace(u"PROJECT"_s, project).replace(u"NEW"_s, m_dir->filePath(u"new.qmproj"_s));
             if (argument == u"SOURCE.txt")
@@ -84,10 +90,16 @@ private slots:
                 argument = good;
             else if (argument == u"BAD.strings")
                 argument = bad;
+            else if (argument == u"NOIDS.xib")
+                argument = noIds;
         }
         const Run result = run(QStringList{u"project"_s} + arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY(!result.err.isEmpty());
+        if (arguments.contains(noIds))
+            QVERIFY2(result.err.contains(noIds + u": ibtool failed with exit status 1"_s)
+                         && result.err.contains(u"none on an object with an object ID"_s),
+                     qPrintable(result.err));
         QCOMPARE(contents(project), before);
         QVERIFY(!QFile::exists(m_dir->filePath(u"new.qmproj"_s)));
     }

@@ -82,6 +82,12 @@ void ReadLocalizeCommandsTest::readReportsAnUnreadableSource()
     const Run refused = run({u"read"_s, write(u"notes.txt"_s, "\"a\" = \"b\";")});
     QCOMPARE(refused.exitCode, 1);
     QVERIFY(!refused.err.isEmpty());
+    // Texts the tool finds but cannot extract: its message, not an empty list.
+    const Run noIds = run({u"read"_s, write(u"NoIds.xib"_s, "<?xml version=\"1.0\"?><archive type=\"com.apple.InterfaceBuilder3.Cocoa.XIB\" "
+                                                            "version=\"8.00\"><data><object class=\"NSMenuItem\" id=\"7\">"
+                                                            "<string key=\"NSTitle\">Quit</string></object></data></archive>")});
+    QCOMPARE(noIds.exitCode, 1);
+    QVERIFY2(noIds.err.contains(u"1 localizable texts found, but none on an object with an object ID"_s), qPrintable(noIds.err));
 }
 
 void ReadLocalizeCommandsTest::localizeWritesAndMergesTheDictionary()

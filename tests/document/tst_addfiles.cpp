@@ -184,6 +184,35 @@ private slots:
         QCOMPARE(f.ui.openPanels().first().fileName, u"Foo.app"_s);
     }
 
+    // What could not be read reaches the user in one alert after the addition: a source whose texts
+    // none can be extracted from, and a previous version that does not read.
+    void readProblemsAreToldInOneAlert()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {u"app"_s});
+        const QByteArray noIds = "<?xml version=\"1.0\"?><archive type=\"com.apple.InterfaceBuilder3.Cocoa.XIB\" "
+                                 "version=\"8.00\"><data><object class=\"NSMenuItem\" id=\"7\"><string key=\"NSTitle\">"
+                                 "Quit</string></object></data></archive>";
+        const QByteArray xib = readFile(qmtest::corpusPath(u"xib/02-vienna-generalpreferencesview-en/GeneralPreferencesView.xib"_s)).value();
+        const QString bundle = makeBundle(f.path(u"New/Foo.app"_s), u"English.lproj"_s,
+                                          {{u"Menu.xib"_s, noIds}, {u"Prefs.xib"_s, xib}, {u"Localizable.strings"_s, kOpen}});
+        const QString previous = makeBundle(f.path(u"Old/Foo.app"_s), u"Japanese.lproj"_s,
+                                            {{u"Prefs.xib"_s, "<?xml version=\"1.0\"?><broken"}});
+        f.ui.answer(Question::ChoosePreviousVersion, previous);
+        adder.addFiles({bundle});
+        const QList<AlertRequest> alerts = f.ui.alerts(Question::ReportReadProblems);
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(f.ui.alerts().size(), 1);
+        const QStringList lines = alerts.first().message.split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(u"Menu.xib: ibtool failed with exit status 1"_s)
+                     && lines.at(0).contains(u"none on an object with an object ID"_s),
+                 qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith(u"Prefs.xib: the previous version could not be read"_s), qPrintable(lines.at(1)));
+        QVERIFY(!fileNamed(*f.document, u"Prefs.xib"_s)->previousVersionError().isEmpty());
+        QVERIFY(fileNamed(*f.document, u"Prefs.xib"_s)->allEntries().size() > 3);
+    }
+
     void bundleFoldersByAbbreviation()
     {
         Fixture f;

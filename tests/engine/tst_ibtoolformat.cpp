@@ -101,6 +101,29 @@ private slots:
         QCOMPARE(namesIn(dir.path() + u"/French.lproj"_s), QStringList{u"MainMenu.xib"_s});
     }
 
+    // Segment labels: the comment names the property with the object ID in front, the strings line
+    // without it; the previous version's label is found all the same.
+    void segmentLabelsFromThePreviousVersion()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.path() + u"/Base.lproj"_s) && QDir().mkpath(dir.path() + u"/fr.lproj"_s));
+        const QString source = dir.path() + u"/Base.lproj/OELibraryController.xib"_s;
+        const QString previous = dir.path() + u"/fr.lproj/OELibraryController.xib"_s;
+        QVERIFY(copyItem(qmtest::corpusPath(u"xib/04-openemu-oelibrarycontroller/OELibraryController.xib"_s), source));
+        QByteArray french = qm::readFile(source).toOptional().value_or(QByteArray());
+        french.replace("label=\"Library\"", "label=\"Biblioth\xc3\xa8que\"").replace("label=\"Save States\"", "label=\"Sauvegardes\"");
+        QVERIFY(qm::writeFileAtomically(previous, french));
+        const auto file = qm::LocFile::initWithPath(source, {}, previous, environment(kLeopard));
+        QVERIFY(file);
+        QHash<QString, QString> labels;
+        for (const qm::LocEntry *entry : file->allEntries())
+            if (qm::wordText(entry->keyWord()).contains(u"ibShadowedLabels"_s))
+                labels.insert(qm::wordText(entry->keyWord()), qm::wordText(entry->localizedWord()));
+        QCOMPARE(labels.value(u"DQz-qS-W9j.ibShadowedLabels[0]"_s), u"Bibliothèque"_s);
+        QCOMPARE(labels.value(u"DQz-qS-W9j.ibShadowedLabels[1]"_s), u"Sauvegardes"_s);
+        QCOMPARE(labels.value(u"DQz-qS-W9j.ibShadowedLabels[2]"_s), u"Screenshots"_s);
+    }
+
     void emptyPreviousValueCountsAsNone()
     {
         const QString text = u"\n/* Class = \"NSMenuItem\"; title = \"Copy\"; ObjectID = \"197\"; */\n\"197.title\" = \"Copy\";\n"_s;

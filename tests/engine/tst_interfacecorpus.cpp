@@ -1,6 +1,8 @@
 #include "tests/testsupport.h"
 
+#include "engine/locarchiving.h"
 #include "engine/locfile.h"
+#include "engine/translationcheck.h"
 #include "tests/engine/interfacetesting.h"
 
 #include <QHash>
@@ -32,6 +34,15 @@ std::unique_ptr<qm::LocFile> readToTheEnd(const QString &path, int systemVersion
     return file;
 }
 
+// A copy of a corpus file in folder's English.lproj, where the tools may write beside it.
+QString copiedSource(const QTemporaryDir &dir, const QString &source)
+{
+    const QString copy = dir.path() + u"/English.lproj/"_s + QFileInfo(source).fileName();
+    if (!QDir().mkpath(dir.path() + u"/English.lproj"_s) || !copyItem(qmtest::corpusPath(source), copy))
+        return QString();
+    return copy;
+}
+
 } // namespace
 
 // Every real interface file of the corpus is read, every entry translated, the file written and the
@@ -51,9 +62,11 @@ private slots:
             u"xib/05-openemu-oeprefgameplaycontroller/OEPrefGameplayController.xib"_s,
             u"xib/06-vienna-generalpreferences-archive/GeneralPreferences.nib"_s,
             u"xib/base-localized-sparkle-suupdatealert/en.lproj/SUUpdateAlert.xib"_s,
+            u"modern/adium-nib/Base.lproj/AccountProxy.nib"_s,
+            u"modern/adium-nib/Base.lproj/AppearancePrefs.nib"_s,
         };
         for (const QString &source : sources) {
-            const QString name = source.section(u'/', 1, 1);
+            const QString name = QFileInfo(source).fileName();
             QTest::newRow(qPrintable(u"ibtool "_s + name)) << source << kLeopard;
             QTest::newRow(qPrintable(u"nibtool "_s + name)) << source << kTiger;
         }
@@ -63,9 +76,8 @@ private slots:
         QFETCH(QString, source);
         QFETCH(int, systemVersion);
         QTemporaryDir dir;
-        const QString copy = dir.path() + u"/English.lproj/"_s + QFileInfo(source).fileName();
-        QVERIFY(QDir().mkpath(dir.path() + u"/English.lproj"_s));
-        QVERIFY(copyItem(qmtest::corpusPath(source), copy));
+        const QString copy = copiedSource(dir, source);
+        QVERIFY(!copy.isEmpty());
         const auto file = readToTheEnd(copy, systemVersion);
         QVERIFY(file);
         QCOMPARE(file->initError(), QString());
@@ -92,6 +104,52 @@ private slots:
             found.insert(systemVersion == kLeopard ? qm::wordText(entry->keyWord()) : base, base);
         }
         QCOMPARE(found, expected);
+    }
+
+    // A project file keeps every interface entry as it was read: the same words, the same pairs for
+    // the dictionary and the same problems for the checks.
+    void saveAndOpen_data() { roundTrip_data(); }
+    void saveAndOpen()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, systemVersion);
+        QTemporaryDir dir;
+        const QString copy = copiedSource(dir, source);
+        QVERIFY(!copy.isEmpty());
+        std::vector<std::unique_ptr<qm::LocFile>> files;
+        files.push_back(readToTheEnd(copy, systemVersion));
+        QVERIFY(files.front());
+        const qm::LocFile &file = *files.front();
+        // Some translated, with a problem or two for the checks.
+        for (qsizetype i = 0; i < file.allEntries().size(); i += 2)
+            file.allEntries().at(i)->setLocalizedWord(qm::wordText(file.allEntries().at(i)->baseWord()) + u" %@ "_s);
+
+        const auto opened = qm::unarchiveFilesWithData(qm::archivedDataWithFiles(files), environment(systemVersion));
+        QVERIFY2(opened, qPrintable(opened ? QString() : opened.failure().describe()));
+        const qm::LocFile &back = *opened->front();
+        QCOMPARE(back.allEntries().size(), file.allEntries().size());
+        for (qsizetype i = 0; i < file.allEntries().size(); ++i) {
+            const qm::LocEntry &a = *file.allEntries().at(i);
+            const qm::LocEntry &b = *back.allEntries().at(i);
+            QCOMPARE(b.entry(), a.entry());
+            QCOMPARE(b.isLeopardNibEntry(), a.isLeopardNibEntry());
+            QCOMPARE(b.baseWord(), a.baseWord());
+            QCOMPARE(b.localizedWord(), a.localizedWord());
+            QCOMPARE(b.keyWord(), a.keyWord());
+            QCOMPARE(b.objectID(), a.objectID());
+            QCOMPARE(b.wordType(), a.wordType());
+            QCOMPARE(b.baseText(), a.baseText());
+            QCOMPARE(b.isDone(), a.isDone());
+        }
+        QCOMPARE(back.dictionaryWithEntries(), file.dictionaryWithEntries());
+        const auto problems = [](const qm::LocFile &f) {
+            QStringList found;
+            for (const qm::EntryProblem &p : qm::checkEntries(f.allEntries()))
+                found.append(qm::wordText(p.entry->keyWord()) + u": "_s + qm::problemKindName(p.problem.kind));
+            return found;
+        };
+        QCOMPARE(problems(back), problems(file));
+        QVERIFY(!problems(file).isEmpty());
     }
 };
 

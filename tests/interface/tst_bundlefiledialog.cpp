@@ -275,6 +275,10 @@ void BundleFileDialogTest::addFileTakesTheBundle()
     desktop.defaults.setValue(qm::settings::targetLanguage, 3); // French
     QtUserInterface ui;
     DocumentController documents(desktop.defaults, ui, desktop.controller->bundleFileTypes());
+    // The stand-in tools read the bundle's interface file; a file that cannot be read would be told
+    // in an alert this script does not answer.
+    const QString tools = QFileInfo(qmtest::binaryPath(u"ibtool"_s)).path();
+    documents.setFormatEnvironmentSource([&desktop, tools] { return formatEnvironmentFromDefaults(desktop.defaults, tools); });
     DocumentWindow *window = documents.newDocument();
     window->show();
     DialogScript script({doubleClick(m_bundle), selectAndOpen(m_bundle)});
