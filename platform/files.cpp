@@ -58,6 +58,27 @@ Status removeItemAtPath(const QString &path)
     return success();
 }
 
+Status copyItemAtPath(const QString &source, const QString &target)
+{
+    const QFileInfo info(source);
+    if (fileExistsAtPath(target))
+        return failure(Failure::Kind::Unwritable, QStringLiteral("something is in the way"), target);
+    if (!info.isDir()) {
+        Result<QByteArray> bytes = readFile(source);
+        if (!bytes)
+            return bytes.failure();
+        return writeFileAtomically(target, *bytes);
+    }
+    if (Status created = createFolderAtPath(target); !created)
+        return created;
+    const QDir folder(source);
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (Status copied = copyItemAtPath(entry.filePath(), QDir(target).filePath(entry.fileName())); !copied)
+            return copied;
+    }
+    return success();
+}
+
 Status createFolderAtPath(const QString &path)
 {
     if (folderExistsAtPath(path))

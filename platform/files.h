@@ -23,6 +23,10 @@ bool folderExistsAtPath(const QString &path);
 // removed itself, never what it points to. Nothing at the path is no failure.
 Status removeItemAtPath(const QString &path);
 
+// Copies a file, or a folder with everything in it, to target, which must not exist yet. Symbolic
+// links are not followed into: a folder's links are left out.
+Status copyItemAtPath(const QString &source, const QString &target);
+
 // Creates the folder and any missing folders above it; an existing folder is no failure.
 Status createFolderAtPath(const QString &path);
 

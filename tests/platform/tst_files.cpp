@@ -30,6 +30,7 @@ private slots:
     void removeItem_data();
     void removeItem();
     void removingALinkKeepsWhatItPointsTo();
+    void copyItemCopiesAFolderWithItsContents();
     void createFolder();
     void createFolderOverAFileFails();
     void contentsOfFolderAreOneLevelDeep();
@@ -181,6 +182,24 @@ void FilesTest::removingALinkKeepsWhatItPointsTo()
     QVERIFY(!QFileInfo(path(u"link"_s)).isSymLink());
     QVERIFY(!QFileInfo(path(u"dangling"_s)).isSymLink());
     QVERIFY(qm::fileExistsAtPath(path(u"real/inside"_s)));
+}
+
+// A .nib folder copied aside: every file, hidden ones and subfolders too; nothing is copied over
+// something already there.
+void FilesTest::copyItemCopiesAFolderWithItsContents()
+{
+    make(u"In.nib/designable.nib"_s, "<archive/>");
+    make(u"In.nib/.hidden"_s, "h");
+    make(u"In.nib/sub/keyedobjects.nib"_s, "bplist00");
+    QVERIFY(qm::copyItemAtPath(path(u"In.nib"_s), path(u"Out.nib"_s)).ok());
+    QCOMPARE(qm::readFile(path(u"Out.nib/designable.nib"_s)).value(), QByteArray("<archive/>"));
+    QCOMPARE(qm::readFile(path(u"Out.nib/.hidden"_s)).value(), QByteArray("h"));
+    QCOMPARE(qm::readFile(path(u"Out.nib/sub/keyedobjects.nib"_s)).value(), QByteArray("bplist00"));
+    QVERIFY(qm::copyItemAtPath(path(u"In.nib/designable.nib"_s), path(u"one.nib"_s)).ok());
+    QCOMPARE(qm::readFile(path(u"one.nib"_s)).value(), QByteArray("<archive/>"));
+    const qm::Status inTheWay = qm::copyItemAtPath(path(u"In.nib"_s), path(u"one.nib"_s));
+    QVERIFY(!inTheWay.ok());
+    QCOMPARE(qm::readFile(path(u"one.nib"_s)).value(), QByteArray("<archive/>"));
 }
 
 void FilesTest::createFolder()
