@@ -133,6 +133,38 @@ private:
     QSet<qsizetype> m_pairedIndexes;
 };
 
+// Two keyed archives of one interface walked in step from their object data, key by key.
+QHash<qsizetype, qsizetype> pairArchives(const KeyedArchive &first, const KeyedArchive &second)
+{
+    QHash<qsizetype, qsizetype> paired;
+    const std::optional<qsizetype> a = first.top(u"IB.objectdata"_s);
+    const std::optional<qsizetype> b = second.top(u"IB.objectdata"_s);
+    if (!a || !b)
+        return paired;
+    QSet<qsizetype> taken;
+    QList<std::pair<qsizetype, qsizetype>> pending{{*a, *b}};
+    while (!pending.isEmpty()) {
+        const auto [i, j] = pending.takeLast();
+        if (paired.contains(i) || taken.contains(j) || !first.object(i).isDictionary()
+            || !second.object(j).isDictionary() || first.className(i) != second.className(j))
+            continue;
+        paired.insert(i, j);
+        taken.insert(j);
+        const std::optional<QList<qsizetype>> items = first.elements(i);
+        const std::optional<QList<qsizetype>> otherItems = second.elements(j);
+        if (items && otherItems && items->size() == otherItems->size())
+            for (qsizetype n = 0; n < items->size(); ++n)
+                pending.append({items->at(n), otherItems->at(n)});
+        for (const auto &[key, value] : first.object(i).dictionary()) {
+            const std::optional<qsizetype> from = first.reference(i, key);
+            const std::optional<qsizetype> to = second.reference(j, key);
+            if (from && to && key != u"$class")
+                pending.append({*from, *to});
+        }
+    }
+    return paired;
+}
+
 // How often each object is referred to, anywhere in the archive.
 QHash<qsizetype, int> referenceCounts(const KeyedArchive &archive)
 {
@@ -174,7 +206,7 @@ QHash<int, qsizetype> pairCompiledObjects(const XibDocument &designable, const K
 }
 
 Result<QByteArray> localizedCompiledNib(const XibDocument &designable, const QHash<qsizetype, QString> &values,
-                                        const QByteArray &keyedObjects)
+                                        const PreviousLayout &layout, const QByteArray &keyedObjects)
 {
     Result<KeyedArchive> archive = KeyedArchive::fromData(keyedObjects);
     if (!archive)
@@ -200,6 +232,14 @@ Result<QByteArray> localizedCompiledNib(const XibDocument &designable, const QHa
                                text.key(), text.value));
         byText[*target].append({*owner, text.site.name, it.value()});
     }
+    // Geometry the compiled nib does not hold (a size it leaves to the class) has nothing to change.
+    for (const PreviousLayout::Change &change : layout.changes) {
+        const auto owner = paired.constFind(change.owner);
+        const std::optional<qsizetype> target =
+            owner == paired.cend() ? std::nullopt : archive->reference(*owner, change.key);
+        if (target && archive->text(*target))
+            byText[*target].append({*owner, change.key, change.value});
+    }
 
     const QHash<qsizetype, int> counts = referenceCounts(*archive);
     for (auto it = byText.cbegin(); it != byText.cend(); ++it) {
@@ -219,6 +259,41 @@ Result<QByteArray> localizedCompiledNib(const XibDocument &designable, const QHa
         }
     }
     return binaryPropertyListData(archive->propertyList());
+}
+
+Result<CompiledOnlyTexts> compiledOnlyTexts(const QByteArray &keyedObjects, const XibDocument &baseDesignable,
+                                            const QByteArray &baseKeyedObjects)
+{
+    Result<KeyedArchive> compiled = KeyedArchive::fromData(keyedObjects);
+    if (!compiled)
+        return compiled.failure();
+    Result<KeyedArchive> base = KeyedArchive::fromData(baseKeyedObjects);
+    if (!base)
+        return base.failure();
+    const QHash<int, qsizetype> designed = pairCompiledObjects(baseDesignable, *base);
+    const QHash<qsizetype, qsizetype> alike = pairArchives(*base, *compiled);
+    CompiledOnlyTexts texts;
+    int &unmatched = texts.unmatched;
+    for (const XibText &text : baseDesignable.texts) {
+        const auto owner = designed.constFind(text.site.host);
+        const auto other = owner == designed.cend() ? alike.cend() : alike.constFind(*owner);
+        const std::optional<qsizetype> target =
+            other == alike.cend() ? std::nullopt : compiled->reference(*other, text.site.name);
+        const std::optional<QString> value = target ? compiled->text(*target) : std::nullopt;
+        if (!value) {
+            ++unmatched;
+            continue;
+        }
+        if (value->isEmpty())
+            continue;
+        XibText found = text;
+        found.value = *value;
+        found.site = {};
+        texts.texts.append(std::move(found));
+    }
+    if (texts.texts.isEmpty() && unmatched > 0)
+        return failure(Failure::Kind::Unsupported, u"the compiled nib does not match the interface file that names its objects"_s);
+    return texts;
 }
 
 } // namespace qm

@@ -24,12 +24,13 @@ bool isCompiledNib(const QByteArray &bytes)
 
 // The compiled nib beside a designable one is localized with it, when it is the keyed archive the
 // designable file can be matched with; the newer binary form is copied as it is.
-Result<QByteArray> localizedFile(const QString &path, const XibDocument &document, const QHash<qsizetype, QString> &values)
+Result<QByteArray> localizedFile(const QString &path, const XibDocument &document, const QHash<qsizetype, QString> &values,
+                                 const PreviousLayout &layout)
 {
     Result<QByteArray> bytes = readFile(path);
     if (!bytes || QFileInfo(path).fileName() != keyedObjectsName || !bytes->startsWith("bplist"))
         return bytes;
-    Result<QByteArray> compiled = localizedCompiledNib(document, values, *bytes);
+    Result<QByteArray> compiled = localizedCompiledNib(document, values, layout, *bytes);
     if (!compiled) {
         Failure f = compiled.failure();
         f.path = path;
@@ -39,12 +40,13 @@ Result<QByteArray> localizedFile(const QString &path, const XibDocument &documen
 }
 
 Status copyFolderWithDesignable(const QString &sourceFolder, const QString &folder, const XibDocument &document,
-                                const QHash<qsizetype, QString> &values)
+                                const QHash<qsizetype, QString> &values, const PreviousLayout &layout)
 {
     const QDir source(sourceFolder);
     for (const QString &name : source.entryList(QDir::Files | QDir::Hidden)) {
-        Result<QByteArray> bytes = name == designableName ? Result<QByteArray>(xibWithValues(document, values))
-                                                          : localizedFile(source.filePath(name), document, values);
+        Result<QByteArray> bytes = name == designableName
+                                       ? Result<QByteArray>(xibWithValues(document, values, layout.replacedElements()))
+                                       : localizedFile(source.filePath(name), document, values, layout);
         if (!bytes)
             return bytes.failure();
         if (Status written = writeFileAtomically(QDir(folder).filePath(name), *bytes); !written)
@@ -64,7 +66,9 @@ Result<XibDocument> readInterfaceFile(const QString &path)
         // Some projects keep an empty designable.nib beside the compiled one.
         if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
             return failure(Failure::Kind::Unsupported,
-                           u"a compiled nib (no designable.nib inside) cannot be read here"_s, path);
+                           u"a compiled nib (no designable.nib inside) cannot be read without the interface file "
+                           "it was made from"_s,
+                           path);
     }
     Result<QByteArray> bytes = readFile(file);
     if (!bytes)
@@ -87,16 +91,16 @@ Result<XibDocument> readInterfaceFile(const QString &path)
 }
 
 Status writeInterfaceFile(const QString &sourcePath, const QString &targetPath, const XibDocument &document,
-                          const QHash<qsizetype, QString> &values)
+                          const QHash<qsizetype, QString> &values, const PreviousLayout &layout)
 {
     if (!QFileInfo(sourcePath).isDir())
-        return writeFileAtomically(targetPath, xibWithValues(document, values));
+        return writeFileAtomically(targetPath, xibWithValues(document, values, layout.replacedElements()));
 
     const QFileInfo target(targetPath);
     QTemporaryDir staging(target.absolutePath() + u"/."_s + target.fileName() + u"-XXXXXX"_s);
     if (!staging.isValid())
         return failure(Failure::Kind::Unwritable, staging.errorString(), targetPath);
-    if (Status copied = copyFolderWithDesignable(sourcePath, staging.path(), document, values); !copied)
+    if (Status copied = copyFolderWithDesignable(sourcePath, staging.path(), document, values, layout); !copied)
         return copied;
     // A temporary folder is private; the interface file is not.
     QFile::setPermissions(staging.path(), QFile::permissions(sourcePath) | QFile::WriteOwner);
@@ -108,6 +112,33 @@ Status writeInterfaceFile(const QString &sourcePath, const QString &targetPath, 
         return failure(Failure::Kind::Unwritable, u"could not move the new folder into place"_s, targetPath);
     staging.setAutoRemove(false);
     return success();
+}
+
+bool isCompiledOnlyNib(const QString &path)
+{
+    const QFileInfo designable(QDir(path).filePath(designableName));
+    return QFileInfo(path).isDir() && (!designable.isFile() || designable.size() == 0)
+           && QFileInfo(QDir(path).filePath(keyedObjectsName)).isFile();
+}
+
+Result<CompiledOnlyTexts> readCompiledOnlyTexts(const QString &path, const QString &namingPath)
+{
+    Result<QByteArray> compiled = readFile(QDir(path).filePath(keyedObjectsName));
+    if (!compiled)
+        return compiled.failure();
+    Result<XibDocument> naming = readInterfaceFile(namingPath);
+    if (!naming)
+        return naming.failure();
+    Result<QByteArray> namingCompiled = readFile(QDir(namingPath).filePath(keyedObjectsName));
+    if (!namingCompiled)
+        return namingCompiled.failure();
+    Result<CompiledOnlyTexts> texts = compiledOnlyTexts(*compiled, *naming, *namingCompiled);
+    if (!texts) {
+        Failure f = texts.failure();
+        f.path = path;
+        return f;
+    }
+    return texts;
 }
 
 QString leftOutWarning(const XibDocument &document)

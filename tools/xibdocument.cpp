@@ -174,6 +174,8 @@ void Extractor::extractDocumentFormat()
     for (int i = 0; i < m_tree.elements.size(); ++i) {
         const XmlElement &e = m_tree.at(i);
         const QString objectId = e.attributeValue(u"id");
+        if (!objectId.isEmpty())
+            m_doc.objectsById.insert(objectId, i);
         if (objectId.isEmpty()) {
             for (const Row &row : table)
                 if (row.element == e.name)
@@ -309,8 +311,11 @@ void Extractor::extractArchiveFormat()
                 records.append({m_tree.at(object).attributeValue(u"ref"), m_tree.at(objectId).text.trimmed()});
         }
     }
-    for (const auto &[reference, objectId] : records)
+    for (const auto &[reference, objectId] : records) {
         m_objectIds.insert(reference, objectId);
+        if (const int object = m_byId.value(reference, -1); object >= 0)
+            m_doc.objectsById.insert(objectId, object);
+    }
     const auto textsOf = [&](int object, const QString &objectId) {
         QList<std::pair<XibText, NibObject>> texts;
         const QString archiveClass = m_tree.at(object).attributeValue(u"class");

@@ -4,6 +4,7 @@
 #include "tools/xmltree.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -54,6 +55,8 @@ struct XibDocument {
     QList<XibText> texts;
     // Localizable texts on objects without an object ID: no strings file can name them.
     int textsWithoutObjectId = 0;
+    // Every object by its object ID (the element's id, or in the archive format its record's number).
+    QHash<QString, int> objectsById;
 };
 
 // The pure core: bytes in, texts out. A file that is not an interface file, or not well-formed

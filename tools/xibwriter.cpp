@@ -56,6 +56,10 @@ public:
     }
 
     void change(const XibText &text, const QString &value);
+    void replace(int element, const QString &text)
+    {
+        m_splices.append({m_doc.tree.at(element).start, m_doc.tree.at(element).end, text});
+    }
     QString apply();
 
 private:
@@ -203,10 +207,13 @@ QString SpliceBuilder::apply()
 
 } // namespace
 
-QByteArray xibWithValues(const XibDocument &document, const QHash<qsizetype, QString> &values)
+QByteArray xibWithValues(const XibDocument &document, const QHash<qsizetype, QString> &values,
+                         const QHash<int, QString> &replaced)
 {
     SpliceBuilder builder(document);
-    bool changed = false;
+    bool changed = !replaced.isEmpty();
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it)
+        builder.replace(it.key(), it.value());
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const XibText &text = document.texts.at(it.key());
         if (text.value != it.value()) {

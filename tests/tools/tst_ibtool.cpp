@@ -32,6 +32,22 @@ QHash<QString, QString> valuesByKey(const QByteArray &xib)
     return values;
 }
 
+// Every object's frame as the document writes it, by object ID.
+QHash<QString, QString> framesById(const QByteArray &xib)
+{
+    QHash<QString, QString> frames;
+    const qm::Result<qm::XibDocument> document = qm::readXib(xib);
+    if (!document)
+        return frames;
+    for (auto it = document->objectsById.cbegin(); it != document->objectsById.cend(); ++it)
+        if (const int frame = document->tree.child(it.value(), u"rect", u"frame"); frame >= 0)
+            frames.insert(it.key(), document->tree.at(frame).attributeValue(u"width") + u'x'
+                                        + document->tree.at(frame).attributeValue(u"height") + u'@'
+                                        + document->tree.at(frame).attributeValue(u"x") + u','
+                                        + document->tree.at(frame).attributeValue(u"y"));
+    return frames;
+}
+
 // The texts of a .nib folder's designable.nib that its compiled keyedobjects.nib does not hold.
 QStringList compiledTextsOutOfStep(const QString &nib)
 {
@@ -239,6 +255,40 @@ private slots:
             expected.insert(it.key(), it.value());
         }
         QCOMPARE(valuesByKey(fileBytes(target + u"/designable.nib"_s)), expected);
+    }
+
+    // An incremental localization starts from the translator's layout: every frame the German
+    // version changed for an object still in the base is kept; an object the previous version does
+    // not have keeps the base's frame; the texts come from the strings file.
+    void incrementalKeepsTheTranslatorsLayout()
+    {
+        QTemporaryDir work;
+        const QString base = qmtest::corpusPath(u"xib/base-localized-sparkle-suupdatealert/en.lproj/SUUpdateAlert.xib"_s);
+        const QByteArray german = fileBytes(qmtest::corpusPath(u"xib/base-localized-sparkle-suupdatealert/de.lproj/SUUpdateAlert.xib"_s));
+        const QHash<QString, QString> baseFrames = framesById(fileBytes(base));
+        const QHash<QString, QString> germanFrames = framesById(german);
+        QStringList changed;
+        for (auto it = baseFrames.cbegin(); it != baseFrames.cend(); ++it)
+            if (germanFrames.value(it.key()) != it.value())
+                changed.append(it.key());
+        changed.sort();
+        QCOMPARE(changed.size(), 3);
+        // The first of them is new as far as the previous version knows.
+        const QString previous = work.filePath(u"previous.xib"_s);
+        writeBytes(previous, QByteArray(german).replace("id=\"" + changed.first().toUtf8() + '"', "id=\"renamed\""));
+        const QString strings = work.filePath(u"de.strings"_s);
+        writeBytes(strings, fileBytes(qmtest::corpusPath(u"xib/01-sparkle-suupdatealert-de/SUUpdateAlert.strings"_s)));
+        const QString target = work.filePath(u"SUUpdateAlert.xib"_s);
+        const ToolRun run = runTool(u"ibtool"_s, {base, u"--strings-file"_s, strings, u"--incremental-file"_s, previous,
+                                                  u"--write"_s, target});
+        QCOMPARE(run.exitCode, 0);
+        const QHash<QString, QString> frames = framesById(fileBytes(target));
+        QCOMPARE(frames.size(), baseFrames.size());
+        for (auto it = baseFrames.cbegin(); it != baseFrames.cend(); ++it) {
+            const QString expected = it.key() == changed.first() ? it.value() : germanFrames.value(it.key());
+            QCOMPARE(frames.value(it.key()), expected);
+        }
+        QCOMPARE(valuesByKey(fileBytes(target)).value(u"173.title"_s), u"Installieren"_s);
     }
 
     // A .nib folder's compiled form takes the translations too: the application loads it, not the
