@@ -10,6 +10,7 @@
 #include "formats/textfile.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +21,7 @@ namespace {
 // ibtool's extract step for one interface file: the generated strings text, or none when the tool
 // left none. `files` holds the generated file until the caller has used it.
 std::optional<QString> generatedStrings(const QString &tool, const QString &interfacePath, ToolStringsFiles &files,
-                                        Result<QString> &run)
+                                        Result<QString> &run, const QStringList &options = {})
 {
     const QFileInfo info(interfacePath);
     const QString generated = files.newPath(nameWithoutExtension(info.fileName()) + u"__temp.strings"_s);
@@ -28,7 +29,7 @@ std::optional<QString> generatedStrings(const QString &tool, const QString &inte
         run = failure(Failure::Kind::Unwritable, u"no place for ibtool's strings file"_s, interfacePath);
         return std::nullopt;
     }
-    run = runInterfaceTool(tool, {u"--generate-stringsfile"_s, files.argumentFor(generated), info.fileName()},
+    run = runInterfaceTool(tool, QStringList{u"--generate-stringsfile"_s, files.argumentFor(generated)} + options + QStringList{info.fileName()},
                            info.absolutePath());
     return stringFromUTF16DataFilePath(generated);
 }
@@ -61,7 +62,12 @@ void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QStr
     if (!previousPath.isEmpty() && fileExistsAtPath(previousPath)) {
         previousFiles.emplace(previousPath);
         Result<QString> previousRun = QString();
-        previousText = generatedStrings(environment.ibtoolPath, previousPath, *previousFiles, previousRun);
+        // A localized .nib may exist only in compiled form: the stand-in names its objects after the
+        // source's interface file.
+        const QStringList naming = QFileInfo(file.path()).isDir()
+                                       ? QStringList{u"--object-ids-from"_s, QFileInfo(file.path()).absoluteFilePath()}
+                                       : QStringList();
+        previousText = generatedStrings(environment.ibtoolPath, previousPath, *previousFiles, previousRun, naming);
         std::optional<Failure> unreadable;
         if (!previousRun)
             unreadable = previousRun.failure();
@@ -154,14 +160,25 @@ Result<PlistDictionary> IbtoolFormat::write(const LocFile &file, const QString &
         return failure(Failure::Kind::Unwritable, u"no place for the translation strings file"_s, file.path());
     if (Status written = writeFileAtomically(stringsPath, text.toUtf8()); !written)
         return written.failure();
+    // The previous localized version, when it could be read, gives its layout: the translator's frames
+    // survive. It is read from a copy, since it may be the very file this write replaces.
+    QStringList incremental;
+    QTemporaryDir previousCopy;
+    if (!file.previousPath().isEmpty() && file.previousVersionError().isEmpty() && fileExistsAtPath(file.previousPath())
+        && previousCopy.isValid()) {
+        const QString copy = previousCopy.filePath(QFileInfo(file.previousPath()).fileName());
+        if (copyItemAtPath(file.previousPath(), copy))
+            incremental = {u"--incremental-file"_s, copy};
+    }
     const Result<QString> target = clearedWriteTarget(file.path(), folder);
     if (!target)
         return target.failure();
     const QFileInfo source(file.path());
-    const Result<QString> run = runInterfaceTool(
-        environment.ibtoolPath,
-        {source.fileName(), u"--strings-file"_s, files.argumentFor(stringsPath), u"--write"_s, *target},
-        source.absolutePath());
+    const Result<QString> run = runInterfaceTool(environment.ibtoolPath,
+                                                 QStringList{source.fileName(), u"--strings-file"_s,
+                                                             files.argumentFor(stringsPath)}
+                                                     + incremental + QStringList{u"--write"_s, *target},
+                                                 source.absolutePath());
     files.removeAll();
     if (!run)
         return run.failure();

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,23 +57,59 @@ private slots:
         QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
         QCOMPARE(exported.err, QString());
 
+        // The French version's frames (its translator widened the labels), in both forms.
+        const auto frames = [](const QString &nib) {
+            static const QRegularExpression frame(u"<string key=\"NSFrame\">([^<]*)</string>"_s);
+            QStringList found;
+            const QString text = QString::fromUtf8(qm::readFile(nib + u"/designable.nib"_s).value());
+            for (const QRegularExpressionMatch &match : frame.globalMatch(text))
+                found.append(match.captured(1));
+            return found;
+        };
+        const QStringList french = frames(path(u"Adium/fr.lproj/AccountProxy.nib"_s));
+        QVERIFY(french != frames(source));
+        QCOMPARE(frames(out + u"/AccountProxy.nib"_s), french);
+
         const qm::ChildProcess::Outcome python = qm::ChildProcess::run(
             u"python3"_s, {qmtest::testDataPath(u"tools/compare-compiled-nibs.py"_s), source + u"/keyedobjects.nib"_s,
                            out + u"/AccountProxy.nib/keyedobjects.nib"_s, u"Se connecter par proxy"_s,
-                           u"Nom d'utilisateur :"_s, u"Serveur\u00a0:"_s});
+                           u"Nom d'utilisateur :"_s, u"Serveur\u00a0:"_s, french.first()});
         QVERIFY2(python.exitCode == 0, python.standardError.constData());
     }
 
-    // fr.lproj/AppearancePrefs.nib has only its compiled form: its French texts cannot be read, so an
-    // export would put English in its place. It is kept and the user told, unless --force.
-    void unreadableLocalizedNibIsKeptUnlessForced()
+    // fr.lproj/AppearancePrefs.nib has only its compiled form: its objects are matched with the
+    // base's, so its French texts are the translations; the export writes both forms in French,
+    // with the layout of the base (the compiled form's own is not read).
+    void compiledOnlyPreviousVersionTranslates()
     {
         const QString previous = path(u"Adium/fr.lproj/AppearancePrefs.nib"_s);
         const qmtest::CliRun added = run({u"project"_s, u"add"_s, project(), path(u"Adium/Base.lproj/AppearancePrefs.nib"_s),
                                           u"--previous"_s, previous});
         QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+        const qmtest::CliRun shown = run({u"project"_s, u"show"_s, project()});
+        // Not done: the pop-up menus' "OtherViews" (8), the untitled box, the two number formats the
+        // French left as they were, and the one text whose object the compiled form does not have.
+        QVERIFY2(shown.out.contains(u"25/37  "_s), qPrintable(shown.out));
+        QVERIFY2(added.err.contains(u"1 texts of AppearancePrefs.nib have no object in its compiled form"_s),
+                 qPrintable(added.err));
+        const QString out = path(u"Out"_s);
+        QVERIFY(QDir().mkpath(out));
+        const qmtest::CliRun exported = run({u"project"_s, u"export"_s, project(), u"--to"_s, out});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+        const QByteArray designable = qm::readFile(out + u"/AppearancePrefs.nib/designable.nib"_s).value();
+        QVERIFY(designable.contains("Ic\xc3\xb4nes de service"));
+    }
+
+    // A localized nib whose compiled form cannot be read (the newer binary format) would come back
+    // in the base language: it is kept and the user told, unless --force.
+    void unreadableLocalizedNibIsKeptUnlessForced()
+    {
+        const QString previous = path(u"Adium/fr.lproj/AppearancePrefs.nib"_s);
+        QVERIFY(qm::writeFileAtomically(previous + u"/keyedobjects.nib"_s, "NIBArchive\x01\x00\x00\x00"));
+        const qmtest::CliRun added = run({u"project"_s, u"add"_s, project(), path(u"Adium/Base.lproj/AppearancePrefs.nib"_s),
+                                          u"--previous"_s, previous});
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
         QVERIFY2(added.err.contains(previous + u": the previous version could not be read"_s), qPrintable(added.err));
-        QVERIFY2(added.err.contains(u"compiled nib"_s), qPrintable(added.err));
         const QByteArray compiled = qm::readFile(previous + u"/keyedobjects.nib"_s).value();
 
         const QString folder = path(u"Adium/fr.lproj"_s);
