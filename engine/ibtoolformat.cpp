@@ -72,7 +72,7 @@ void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QStr
         if (!previousRun)
             unreadable = previousRun.failure();
         else if (!previousText)
-            unreadable = Failure{Failure::Kind::ProcessFailed, u"ibtool wrote no strings file"_s};
+            unreadable = failure(Failure::Kind::ProcessFailed, u"ibtool wrote no strings file"_s);
         else
             file.addToolMessages(*previousRun);
         if (unreadable) {

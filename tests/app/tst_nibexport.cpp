@@ -101,15 +101,17 @@ private slots:
     }
 
     // A localized nib whose compiled form cannot be read (the newer binary format) would come back
-    // in the base language: it is kept and the user told, unless --force.
+    // in the base language: adding refuses it unless forced, and export keeps it unless forced.
     void unreadableLocalizedNibIsKeptUnlessForced()
     {
         const QString previous = path(u"Adium/fr.lproj/AppearancePrefs.nib"_s);
         QVERIFY(qm::writeFileAtomically(previous + u"/keyedobjects.nib"_s, "NIBArchive\x01\x00\x00\x00"));
-        const qmtest::CliRun added = run({u"project"_s, u"add"_s, project(), path(u"Adium/Base.lproj/AppearancePrefs.nib"_s),
-                                          u"--previous"_s, previous});
+        const QStringList add{u"project"_s, u"add"_s, project(), path(u"Adium/Base.lproj/AppearancePrefs.nib"_s), u"--previous"_s, previous};
+        const qmtest::CliRun refused = run(add);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(previous) && refused.err.contains(u"--force"_s), qPrintable(refused.err));
+        const qmtest::CliRun added = run(add + QStringList{u"--force"_s});
         QVERIFY2(added.exitCode == 0, qPrintable(added.err));
-        QVERIFY2(added.err.contains(previous + u": the previous version could not be read"_s), qPrintable(added.err));
         const QByteArray compiled = qm::readFile(previous + u"/keyedobjects.nib"_s).value();
 
         const QString folder = path(u"Adium/fr.lproj"_s);

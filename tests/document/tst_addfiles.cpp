@@ -184,8 +184,9 @@ private slots:
         QCOMPARE(f.ui.openPanels().first().fileName, u"Foo.app"_s);
     }
 
-    // What could not be read reaches the user in one alert after the addition: a source whose texts
-    // none can be extracted from, and a previous version that does not read.
+    // What could not be read reaches the user: a previous version that does not read in the question
+    // before its file is added, a source that none of its texts can be extracted from in one alert
+    // after the addition.
     void readProblemsAreToldInOneAlert()
     {
         Fixture f;
@@ -199,16 +200,20 @@ private slots:
         const QString previous = makeBundle(f.path(u"Old/Foo.app"_s), u"Japanese.lproj"_s,
                                             {{u"Prefs.xib"_s, "<?xml version=\"1.0\"?><broken"}});
         f.ui.answer(Question::ChoosePreviousVersion, previous);
+        f.ui.answer(Question::ConfirmAddWithoutUnreadableTranslations, AlertRequest::DefaultReturn);
         adder.addFiles({bundle});
+        // The previous version that does not read is asked about when its file is added.
+        const QList<AlertRequest> asked = f.ui.alerts(Question::ConfirmAddWithoutUnreadableTranslations);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().message.contains(u"Old/Foo.app/Contents/Resources/Japanese.lproj/Prefs.xib"_s),
+                 qPrintable(asked.first().message));
         const QList<AlertRequest> alerts = f.ui.alerts(Question::ReportReadProblems);
         QCOMPARE(alerts.size(), 1);
-        QCOMPARE(f.ui.alerts().size(), 1);
         const QStringList lines = alerts.first().message.split(u'\n');
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.at(0).startsWith(u"Menu.xib: ibtool failed with exit status 1"_s)
                      && lines.at(0).contains(u"none on an object with an object ID"_s),
                  qPrintable(lines.at(0)));
-        QVERIFY2(lines.at(1).startsWith(u"Prefs.xib: the previous version could not be read"_s), qPrintable(lines.at(1)));
         QVERIFY(!fileNamed(*f.document, u"Prefs.xib"_s)->previousVersionError().isEmpty());
         QVERIFY(fileNamed(*f.document, u"Prefs.xib"_s)->allEntries().size() > 3);
     }
