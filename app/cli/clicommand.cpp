@@ -47,7 +47,7 @@ bool asksForHelp(const QString &word)
 const QList<Command> &commands()
 {
     static const QList<Command> table = {
-        {u"plist"_s, {u"plist FILE [--json]"_s}, u"what the program reads from a property list or strings file"_s, {}, runPlistCommand},
+        {u"plist"_s, {u"plist FILE [--json | --count]"_s}, u"what the program reads from a property list or strings file"_s, {}, runPlistCommand},
         {u"read"_s, {u"read FILE [--dictionary D] [--previous P] [--json] [--force]"_s}, u"the entries of a source file"_s, {}, runReadCommand},
         {u"project"_s, projectForms(), u"makes, shows, fills, checks and exports project files (.qmproj)"_s, languageNote, runProjectCommand},
         {u"localize"_s, {u"localize FILE... --to FOLDER [--dictionary D] [--previous P] [--force]"_s}, u"writes localized files; only with --dictionary merges their translations into D"_s, localizeNote, runLocalizeCommand},

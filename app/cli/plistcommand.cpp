@@ -218,18 +218,36 @@ private:
     QString m_out;
 };
 
+// What --count prints: a map's pairs, an array's values; a lone value is one entry.
+qsizetype rootEntryCount(const PlistValue &value)
+{
+    switch (value.type()) {
+    case PlistValue::Type::Array:
+        return value.array().size();
+    case PlistValue::Type::Dictionary:
+        return value.dictionary().size();
+    default:
+        return 1;
+    }
+}
+
 } // namespace
 
 int runPlistCommand(CommandContext &context)
 {
     QStringList arguments = context.arguments;
     const bool json = arguments.removeAll(u"--json"_s) > 0;
-    if (arguments.size() != 1 || arguments.first().startsWith(u"--"))
+    const bool count = arguments.removeAll(u"--count"_s) > 0;
+    if (arguments.size() != 1 || arguments.first().startsWith(u"--") || (json && count))
         return usageError(context);
     const qm::Result<PlistValue> value = qm::readPropertyListFile(arguments.first());
     if (!value) {
         context.err << value.failure().describe() << '\n';
         return 1;
+    }
+    if (count) {
+        context.out << rootEntryCount(*value) << '\n';
+        return 0;
     }
     context.out << (json ? JsonPrinter().print(*value) : TextPrinter().print(*value));
     return 0;

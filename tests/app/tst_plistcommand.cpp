@@ -14,6 +14,9 @@ class PlistCommandTest : public QObject {
 private slots:
     void printsJsonInTheMapsOrder();
     void printsTheTextForm();
+    void countsTheRootsEntries_data();
+    void countsTheRootsEntries();
+    void refusesCountWithJson();
     void reportsWhereTheFileBreaks();
 
 private:
@@ -40,6 +43,46 @@ void PlistCommandTest::printsTheTextForm()
     const Run result = run({qmtest::corpusPath(u"strings/growl-de-InfoPlist.strings"_s)});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, u"{\n\tCFBundleName = Growl;\n\tNSHumanReadableCopyright = \"Copyright (c) 2004-2011, Growl Team.\";\n}\n"_s);
+}
+
+void PlistCommandTest::countsTheRootsEntries_data()
+{
+    QTest::addColumn<QString>("corpusFile"); // or, when empty, the bytes below in a file of its own
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("binary map") << u"plist/sparkle-framework-built-SUStatus.nib"_s << QByteArray() << u"4"_s;
+    QTest::newRow("XML map") << u"plist/quicksilver-QSDefaults.plist"_s << QByteArray() << u"41"_s;
+    QTest::newRow("strings file") << u"strings/growl-de-InfoPlist.strings"_s << QByteArray() << u"2"_s;
+    QTest::newRow("array") << QString() << QByteArray("<plist><array><string>a</string><integer>1</integer><dict/></array></plist>") << u"3"_s;
+    QTest::newRow("lone value") << QString() << QByteArray("<plist><string>a</string></plist>") << u"1"_s;
+}
+
+void PlistCommandTest::countsTheRootsEntries()
+{
+    QFETCH(QString, corpusFile);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, count);
+    QTemporaryDir folder;
+    QString path = folder.filePath(u"List.plist"_s);
+    if (corpusFile.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    } else {
+        path = qmtest::corpusPath(corpusFile);
+    }
+    const Run result = run({path, u"--count"_s});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, count + u'\n');
+}
+
+void PlistCommandTest::refusesCountWithJson()
+{
+    const Run result = run({qmtest::corpusPath(u"plist/quicksilver-QSDefaults.plist"_s), u"--count"_s, u"--json"_s});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(result.err.contains(u"usage: quillmere-cli plist FILE [--json | --count]"_s));
 }
 
 void PlistCommandTest::reportsWhereTheFileBreaks()
