@@ -5,6 +5,7 @@
 #include "tools/xibwriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -139,6 +140,18 @@ Result<CompiledOnlyTexts> readCompiledOnlyTexts(const QString &path, const QStri
         return f;
     }
     return texts;
+}
+
+QString uncompiledWarning(const QString &sourcePath)
+{
+    const QString compiled = QDir(sourcePath).filePath(keyedObjectsName);
+    if (!QFileInfo(sourcePath).isDir() || !QFileInfo(compiled).isFile())
+        return QString();
+    QFile file(compiled);
+    if (file.open(QIODevice::ReadOnly) && file.read(6) == "bplist")
+        return QString();
+    return u"warning: %1 is not a keyed archive and cannot be localized here: the application keeps showing its "
+           "texts in the base language"_s.arg(compiled);
 }
 
 QString leftOutWarning(const XibDocument &document)

@@ -23,6 +23,10 @@ bool isCompiledOnlyNib(const QString &path);
 // the two do not match at all.
 Result<CompiledOnlyTexts> readCompiledOnlyTexts(const QString &path, const QString &namingPath);
 
+// For a .nib folder whose compiled form is not a keyed archive (the newer binary form), which is
+// copied as it is: what the tools print, since the application then shows the base language.
+QString uncompiledWarning(const QString &sourcePath);
+
 // What the tools print about texts they had to leave out; empty when there are none.
 QString leftOutWarning(const XibDocument &document);
 

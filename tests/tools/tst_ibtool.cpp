@@ -291,6 +291,25 @@ private slots:
         QCOMPARE(valuesByKey(fileBytes(target)).value(u"173.title"_s), u"Installieren"_s);
     }
 
+    // A compiled form in the newer binary format cannot be rebuilt: the designable file is localized
+    // and the user told that the application keeps the base language.
+    void compiledFormThatCannotBeLocalizedIsTold()
+    {
+        QTemporaryDir work;
+        const QString source = work.filePath(u"AccountProxy.nib"_s);
+        QVERIFY(QDir().mkpath(source));
+        writeBytes(source + u"/designable.nib"_s,
+                   fileBytes(qmtest::corpusPath(u"modern/adium-nib/Base.lproj/AccountProxy.nib/designable.nib"_s)));
+        writeBytes(source + u"/keyedobjects.nib"_s, "NIBArchive\x01\x00\x00\x00");
+        const QString strings = work.filePath(u"fr.strings"_s);
+        writeBytes(strings, "\"80.title\" = \"Se connecter par proxy\";\n");
+        const QString target = work.filePath(u"Out.nib"_s);
+        const ToolRun run = runTool(u"ibtool"_s, {source, u"--strings-file"_s, strings, u"--write"_s, target});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.standardError.contains("cannot be localized here"), run.standardError.constData());
+        QCOMPARE(valuesByKey(fileBytes(target + u"/designable.nib"_s)).value(u"80.title"_s), u"Se connecter par proxy"_s);
+    }
+
     // A .nib folder's compiled form takes the translations too: the application loads it, not the
     // designable file. Every other object stays as it was, as our reader and Python's plistlib see it.
     void compiledNibLocalized()

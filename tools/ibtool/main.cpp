@@ -88,6 +88,8 @@ int main(int argc, char **argv)
         return fail(document.failure().describe());
     if (const QString warning = qm::leftOutWarning(*document); !warning.isEmpty())
         std::fprintf(stderr, "ibtool: %s\n", warning.toLocal8Bit().constData());
+    if (const QString warning = qm::uncompiledWarning(source); !warning.isEmpty() && !write.isEmpty())
+        std::fprintf(stderr, "ibtool: %s\n", warning.toLocal8Bit().constData());
 
     if (!generate.isEmpty()) {
         QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);

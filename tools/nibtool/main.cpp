@@ -93,6 +93,8 @@ int main(int argc, char **argv)
         return fail(document.failure().describe());
     if (const QString warning = qm::leftOutWarning(*document); !warning.isEmpty())
         std::fprintf(stderr, "nibtool: %s\n", warning.toLocal8Bit().constData());
+    if (const QString warning = qm::uncompiledWarning(source); !warning.isEmpty() && !write.isEmpty())
+        std::fprintf(stderr, "nibtool: %s\n", warning.toLocal8Bit().constData());
     qm::NibtoolSources sources;
     if (!dictionary.isEmpty()) {
         qm::Result<QHash<QString, QString>> pairs = dictionaryPairs(dictionary);
