@@ -54,7 +54,8 @@ function(qm_test_suite folder)
     endif()
     set(exe tst_${folder})
     add_executable(${exe} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/testmain.cpp ${CMAKE_CURRENT_SOURCE_DIR}/testsupport.h
-        ${CMAKE_CURRENT_SOURCE_DIR}/testsupport.cpp)
+        ${CMAKE_CURRENT_SOURCE_DIR}/testsupport.cpp ${CMAKE_CURRENT_SOURCE_DIR}/smalldisk.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/smalldisk.cpp)
     target_link_libraries(${exe} PRIVATE ${ARGN} qm_resources Qt6::Test)
     if(TARGET Qt6::Widgets AND "${folder}" MATCHES "^(interface|app)$")
         target_link_libraries(${exe} PRIVATE Qt6::Widgets)

@@ -3,21 +3,115 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace qm {
 
+namespace {
+
+const QString temporaryPrefix = u".qmtmp-"_s;
+
+Failure writeFailure(const QString &step, int error, const QString &path)
+{
+    return failure(Failure::Kind::Unwritable, step + u": "_s + qt_error_string(error), path);
+}
+
+// A new file beside the target under a short hidden name, so that no reader takes it for a source and
+// a long target name does not grow past the system's limit. The mode is what open() makes of 0666.
+int createSideFile(const QString &folder, QString &sidePath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        sidePath = QDir(folder).filePath(temporaryPrefix + QString::number(QRandomGenerator::global()->generate64(), 36));
+        const int fd = ::open(QFile::encodeName(sidePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(std::min<qsizetype>(left, 1 << 30)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isTemporaryFileName(const QString &name)
+{
+    return name.startsWith(temporaryPrefix);
+}
+
 Status writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(Failure::Kind::Unwritable, file.errorString(), path);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return failure(Failure::Kind::Unwritable, file.errorString(), path);
+    // A link is written through, as an editor saves a linked file: the link stays and its target changes.
+    QString target = QFileInfo(path).absoluteFilePath();
+    if (const QFileInfo link(target); link.isSymLink() && link.exists())
+        target = link.canonicalFilePath();
+    const QByteArray encodedTarget = QFile::encodeName(target);
+    struct stat existing {};
+    const bool exists = ::stat(encodedTarget.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return failure(Failure::Kind::NotAFile, u"a folder is at the path"_s, path);
+
+    QString sidePath;
+    const int fd = createSideFile(QFileInfo(target).absolutePath(), sidePath);
+    if (fd < 0)
+        return writeFailure(u"could not be written"_s, errno, path);
+    const QByteArray encodedSide = QFile::encodeName(sidePath);
+    const auto abandon = [&](const QString &step) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(encodedSide.constData());
+        return writeFailure(step, error, path);
+    };
+    if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0)
+        return abandon(u"could not be written"_s);
+    if (!writeAll(fd, bytes))
+        return abandon(u"could not be written"_s);
+    // The bytes reach the disk before the name points at them: a crash then leaves the old file or
+    // the new one, never an empty one.
+    if (::fsync(fd) != 0)
+        return abandon(u"could not be written to the disk"_s);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(encodedSide.constData());
+        return writeFailure(u"could not be written to the disk"_s, error, path);
     }
-    if (!file.commit())
-        return failure(Failure::Kind::Unwritable, file.errorString(), path);
+    if (::rename(encodedSide.constData(), encodedTarget.constData()) != 0) {
+        const int error = errno;
+        ::unlink(encodedSide.constData());
+        return writeFailure(u"could not replace the file"_s, error, path);
+    }
+    // The rename itself reaches the disk with the folder; the file is already in place when this fails.
+    if (const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+        folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
     return success();
 }
 

@@ -8,9 +8,13 @@
 
 namespace qm {
 
-// Every write the program makes: the bytes go to a side file that then replaces the target, so a
-// failed write leaves whatever was at the path as it was.
+// Every write the program makes: the bytes go to a side file beside the target, reach the disk, and
+// only then replace the target, so that a failed write (a full disk, a size limit, a killed process)
+// leaves whatever was at the path as it was. Every step is checked; a failure gives the system's
+// reason ("No space left on device").
 Status writeFileAtomically(const QString &path, const QByteArray &bytes);
+// Whether a name is one of those side files, left behind by a process killed in mid-write.
+bool isTemporaryFileName(const QString &name);
 
 // The bytes of a regular file; a folder, a missing path or a read error is a failure.
 Result<QByteArray> readFile(const QString &path);

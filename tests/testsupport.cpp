@@ -41,18 +41,21 @@ QString binaryPath(const QString &name)
     return QDir(QStringLiteral(QM_BINARY_DIR "/bin")).filePath(name);
 }
 
-CliRun runCli(const QStringList &arguments, const QString &home)
+CliRun runCli(const QStringList &arguments, const QString &home, const std::function<void(QProcess &)> &prepare)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUILLMERE_DEFAULTS"), QDir(home).filePath(QStringLiteral("defaults.ini")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
-    return runProgram(binaryPath(QStringLiteral("quillmere-cli")), arguments, environment);
+    return runProgram(binaryPath(QStringLiteral("quillmere-cli")), arguments, environment, prepare);
 }
 
-CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                  const std::function<void(QProcess &)> &prepare)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (prepare)
+        prepare(process);
     process.start(program, arguments);
     CliRun result;
     if (!process.waitForFinished(60000)) {

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QProcess;
+
 // Every test executable runs the test classes that its sources mark with QM_TEST(Class).
 // `tst_engine LocEntryTest` runs one class; with no class name, all of them run.
 namespace qmtest {
@@ -33,9 +35,12 @@ struct CliRun {
     QString out;
     QString err;
 };
-CliRun runCli(const QStringList &arguments, const QString &home);
+// `prepare` sees the process before it starts (a full disk's limit, see SmallDisk).
+CliRun runCli(const QStringList &arguments, const QString &home,
+              const std::function<void(QProcess &)> &prepare = {});
 // One run of any program, in the given environment.
-CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
+CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                  const std::function<void(QProcess &)> &prepare = {});
 
 } // namespace qmtest
 

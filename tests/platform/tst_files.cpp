@@ -1,3 +1,4 @@
+#include "tests/smalldisk.h"
 #include "tests/testsupport.h"
 
 #include "platform/files.h"
@@ -20,7 +21,11 @@ class FilesTest : public QObject {
 private slots:
     void init();
     void atomicWriteReplacesTheFile();
+    void failedAtomicWriteKeepsTheOldFile_data();
     void failedAtomicWriteKeepsTheOldFile();
+    void atomicWriteKeepsTheModeAndTheName_data();
+    void atomicWriteKeepsTheModeAndTheName();
+    void atomicWriteThroughALinkChangesItsTarget();
     void atomicWriteOntoAFolderLeavesIt();
     void atomicWriteIntoAMissingFolderCreatesNothing();
     void readFileFailures_data();
@@ -64,28 +69,82 @@ void FilesTest::atomicWriteReplacesTheFile()
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{u"a.strings"_s});
 }
 
+void FilesTest::failedAtomicWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<qsizetype>("size");
+    // Less than a write buffer holds: the failure comes only when the bytes are flushed.
+    QTest::newRow("full disk, a few bytes") << true << qsizetype(16);
+    QTest::newRow("full disk, a megabyte") << true << qsizetype(1 << 20);
+    QTest::newRow("size limit, a few bytes") << false << qsizetype(16);
+    QTest::newRow("size limit, a megabyte") << false << qsizetype(1 << 20);
+}
+
 void FilesTest::failedAtomicWriteKeepsTheOldFile()
 {
-#ifdef Q_OS_UNIX
-    // Permissions mean nothing to root, where CI runs; a file-size limit holds for everyone.
-    make(u"a.strings"_s, "old contents");
-    struct rlimit saved {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const qm::Status status = qm::writeFileAtomically(path(u"a.strings"_s), QByteArray(1 << 20, 'n'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedHandler);
+    QFETCH(bool, fullDisk);
+    QFETCH(qsizetype, size);
+    qmtest::SmallDisk disk;
+    QVERIFY(disk.isValid());
+    if (fullDisk && !disk.isMounted())
+        QSKIP("no file system can be mounted here");
+    const QString target = disk.filePath(u"a.strings"_s);
+    QVERIFY(qm::writeFileAtomically(target, "old contents").ok());
+
+    qm::Status status = qm::success();
+    if (fullDisk) {
+        QVERIFY(disk.fill());
+        status = qm::writeFileAtomically(target, QByteArray(size, 'n'));
+        disk.empty();
+    } else {
+        // Permissions mean nothing to root, where CI runs; a file-size limit holds for everyone.
+        struct rlimit saved {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 8;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        status = qm::writeFileAtomically(target, QByteArray(size, 'n'));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedHandler);
+    }
 
     QVERIFY(!status.ok());
     QCOMPARE(status.failure().kind, Failure::Kind::Unwritable);
-    QCOMPARE(*qm::readFile(path(u"a.strings"_s)), QByteArray("old contents"));
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{u"a.strings"_s});
-#else
-    QSKIP("needs a file-size limit");
-#endif
+    QVERIFY2(status.failure().text.contains(fullDisk ? u"No space left on device"_s : u"File too large"_s),
+             qPrintable(status.failure().describe()));
+    QCOMPARE(*qm::readFile(target), QByteArray("old contents"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"a.strings"_s});
+}
+
+void FilesTest::atomicWriteKeepsTheModeAndTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << u"a.strings"_s;
+    // The side file must not grow a name that is already near the system's limit.
+    QTest::newRow("250 characters") << QString(241, u'n') + u".strings"_s;
+}
+
+void FilesTest::atomicWriteKeepsTheModeAndTheName()
+{
+    QFETCH(QString, name);
+    make(name, "old");
+    QVERIFY(QFile::setPermissions(path(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const qm::Status status = qm::writeFileAtomically(path(name), "new");
+    QVERIFY2(status.ok(), status.ok() ? "" : qPrintable(status.failure().describe()));
+    QCOMPARE(*qm::readFile(path(name)), QByteArray("new"));
+    QCOMPARE(QFile::permissions(path(name)) & 0x7077, // owner, group, others
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void FilesTest::atomicWriteThroughALinkChangesItsTarget()
+{
+    make(u"real.strings"_s, "old");
+    QVERIFY(QFile::link(path(u"real.strings"_s), path(u"link.strings"_s)));
+    QVERIFY(qm::writeFileAtomically(path(u"link.strings"_s), "new").ok());
+    QVERIFY(QFileInfo(path(u"link.strings"_s)).isSymLink());
+    QCOMPARE(*qm::readFile(path(u"real.strings"_s)), QByteArray("new"));
 }
 
 void FilesTest::atomicWriteOntoAFolderLeavesIt()
