@@ -105,10 +105,11 @@ QString unexpectedCharacter(char16_t c)
 
 class TextParser {
 public:
-    explicit TextParser(QStringView text)
+    TextParser(QStringView text, StringsFileEnd end)
         : m_begin(text.utf16())
         , m_end(m_begin + text.size())
         , m_pos(m_begin)
+        , m_stringsFileEnd(end)
     {
     }
 
@@ -155,6 +156,8 @@ private:
     const char16_t *const m_begin;
     const char16_t *const m_end;
     const char16_t *m_pos;
+    const StringsFileEnd m_stringsFileEnd;
+    const char16_t *m_unclosedComment = nullptr; // where a comment opens that nothing closes
     std::optional<Failure> m_failure;
 
     // Recording the pairs of the root map: the depth of its entries (0 without braces, 1 in braces),
@@ -170,13 +173,17 @@ private:
 
 Result<PlistValue> TextParser::parseTopLevel()
 {
+    // An open comment runs to the end of the text: whatever read before it, the text was cut short.
+    const auto unclosed = [this] { return failureAt(m_unclosedComment, u"unterminated comment"_s, Failure::Kind::Malformed); };
     skipWhiteSpaceAndComments();
     if (atEnd())
-        return PlistValue(PlistDictionary()); // only comments and white space
+        return m_unclosedComment ? Result<PlistValue>(unclosed()) : PlistValue(PlistDictionary()); // only comments
     PlistValue first;
     if (!parseValue(first, 0))
         return *m_failure;
     skipWhiteSpaceAndComments();
+    if (m_unclosedComment)
+        return unclosed();
     if (atEnd())
         return first;
     if (!first.isString())
@@ -191,6 +198,8 @@ Result<PlistValue> TextParser::parseTopLevel()
     PlistDictionary dictionary;
     if (!parseDictionaryEntries(dictionary, Ending::StringsFile, 0))
         return *m_failure;
+    if (m_unclosedComment)
+        return unclosed();
     return PlistValue(std::move(dictionary));
 }
 
@@ -210,13 +219,14 @@ void TextParser::skipWhiteSpaceAndComments()
         } else if (c == u'/' && m_pos + 1 < m_end && m_pos[1] == u'*') {
             const char16_t *start = m_pos;
             m_pos += 2;
-            // An unclosed comment swallows the rest of the file, silently, as on the platform.
             for (;;) {
                 m_pos = findEither(m_pos, m_end, u'*', u'*');
                 if (m_pos == m_end || (m_pos + 1 < m_end && m_pos[1] == u'/'))
                     break;
                 ++m_pos;
             }
+            if (m_pos == m_end && !m_unclosedComment)
+                m_unclosedComment = start;
             m_pos = m_pos < m_end ? m_pos + 2 : m_end;
             if (m_pairs && m_withComments)
                 m_comments.append(std::pair<const char16_t *, const char16_t *>(start, m_pos));
@@ -447,6 +457,8 @@ bool TextParser::parseDictionaryEntries(PlistDictionary &dictionary, Ending endi
     dictionary = PlistDictionary::fromEntries(std::move(entries));
     if (ending == Ending::StringsFile) {
         m_stoppedAt = atEnd() ? nullptr : m_pos;
+        if (m_stringsFileEnd == StringsFileEnd::AtEndOfText && !atEnd())
+            return fail(m_pos, unexpectedCharacter(*m_pos) + u", a key was expected"_s);
         return true;
     }
     if (atEnd())
@@ -544,15 +556,15 @@ QString TextParser::unescapedText(QStringView view)
 
 } // namespace
 
-Result<PlistValue> readTextPropertyList(QStringView text)
+Result<PlistValue> readTextPropertyList(QStringView text, StringsFileEnd end)
 {
-    return TextParser(text).parseTopLevel();
+    return TextParser(text, end).parseTopLevel();
 }
 
 Result<StringsFilePairs> readStringsFilePairs(QStringView text, StringsPairsUse use)
 {
     StringsFilePairs result;
-    TextParser parser(text);
+    TextParser parser(text, StringsFileEnd::AtFirstNonKey);
     parser.recordPairsInto(result.pairs, use == StringsPairsUse::Reading);
     const Result<PlistValue> root = parser.parseTopLevel();
     if (!root)

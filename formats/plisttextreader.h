@@ -9,6 +9,14 @@
 
 namespace qm {
 
+// Where a strings file (a map without braces) ends. The platform's reader stops silently at the first
+// character that cannot start a key; a file the program keeps its own pairs in must read to the end,
+// or the pairs after such a character would be lost with the next write.
+enum class StringsFileEnd {
+    AtFirstNonKey,
+    AtEndOfText,
+};
+
 // One pair of a strings file with the place of its value in the text, so that a writer can put a
 // translation there and leave every other character of the file as it was.
 struct StringsPair {
@@ -20,9 +28,9 @@ struct StringsPair {
 };
 
 // The old-style (OpenStep) text form, strings files included, from text already decoded. Follows the
-// platform's reader to the letter, quirks included: see the escapes, the silent end of a strings
-// file at a character that cannot start a key, and `"key";` standing for `"key" = "key";`.
-Result<PlistValue> readTextPropertyList(QStringView text);
+// platform's reader, quirks included (the escapes, the end of a strings file above, `"key";` standing
+// for `"key" = "key";`), except that a comment left open is an error: a file cut short is no success.
+Result<PlistValue> readTextPropertyList(QStringView text, StringsFileEnd end = StringsFileEnd::AtFirstNonKey);
 
 struct StringsFilePairs {
     QList<StringsPair> pairs;

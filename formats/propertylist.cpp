@@ -138,18 +138,18 @@ bool looksLikeXml(QStringView text)
 
 } // namespace
 
-Result<PlistValue> readPropertyList(const QByteArray &bytes)
+Result<PlistValue> readPropertyList(const QByteArray &bytes, StringsFileEnd end)
 {
     // Most files are UTF-8 strings files: read from the bytes, without a decoded copy of the file. The
     // binary form's header would read as a key.
     if (!bytes.startsWith("bplist")) {
-        if (std::optional<PlistDictionary> strings = readStringsFileUtf8(bytes))
+        if (std::optional<PlistDictionary> strings = readStringsFileUtf8(bytes, end))
             return PlistValue(std::move(*strings));
     }
-    return readDecodedPropertyList(bytes);
+    return readDecodedPropertyList(bytes, end);
 }
 
-Result<PlistValue> readDecodedPropertyList(const QByteArray &bytes)
+Result<PlistValue> readDecodedPropertyList(const QByteArray &bytes, StringsFileEnd end)
 {
     if (bytes.isEmpty())
         return failure(Failure::Kind::Malformed, u"the file is empty"_s);
@@ -161,18 +161,18 @@ Result<PlistValue> readDecodedPropertyList(const QByteArray &bytes)
     Result<PlistValue> xml = readXmlPropertyList(*text);
     if (xml)
         return xml;
-    Result<PlistValue> openStep = readTextPropertyList(*text);
+    Result<PlistValue> openStep = readTextPropertyList(*text, end);
     if (openStep || !looksLikeXml(*text))
         return openStep;
     return xml;
 }
 
-Result<PlistValue> readPropertyListFile(const QString &path)
+Result<PlistValue> readPropertyListFile(const QString &path, StringsFileEnd end)
 {
     Result<QByteArray> bytes = readFile(path);
     if (!bytes)
         return bytes.failure();
-    Result<PlistValue> value = readPropertyList(*bytes);
+    Result<PlistValue> value = readPropertyList(*bytes, end);
     if (!value) {
         Failure reason = value.failure();
         reason.path = path;

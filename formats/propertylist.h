@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/plisttextreader.h"
 #include "formats/plistvalue.h"
 #include "platform/result.h"
 
@@ -13,11 +14,11 @@ namespace qm {
 // The platform's property-list reader: the binary form, XML, or the old-style text form (strings
 // files included), decided by content, never by extension; UTF-8 with or without a byte-order mark,
 // UTF-16 and UTF-32 with one. A failure says why, with line and column for the text form.
-Result<PlistValue> readPropertyList(const QByteArray &bytes);
-Result<PlistValue> readPropertyListFile(const QString &path);
+Result<PlistValue> readPropertyList(const QByteArray &bytes, StringsFileEnd end = StringsFileEnd::AtFirstNonKey);
+Result<PlistValue> readPropertyListFile(const QString &path, StringsFileEnd end = StringsFileEnd::AtFirstNonKey);
 // The same without the shortcut for UTF-8 strings files, every text decoded first: the general way,
 // which the shortcut must always agree with (its tests and fuzzer compare the two).
-Result<PlistValue> readDecodedPropertyList(const QByteArray &bytes);
+Result<PlistValue> readDecodedPropertyList(const QByteArray &bytes, StringsFileEnd end = StringsFileEnd::AtFirstNonKey);
 
 // `dictionaryWithContentsOfFile:` and `arrayWithContentsOfFile:`: none when the file is missing, does
 // not parse, or its root is of the other kind.

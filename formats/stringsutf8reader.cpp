@@ -117,9 +117,10 @@ const uchar *findEither(const uchar *p, const uchar *end, uchar a, uchar b, bool
 // stray mark), or a sequence that is not well-formed (the A9 exception included).
 class StringsParser {
 public:
-    StringsParser(const uchar *begin, const uchar *end)
+    StringsParser(const uchar *begin, const uchar *end, StringsFileEnd stringsFileEnd)
         : m_pos(begin)
         , m_end(end)
+        , m_stringsFileEnd(stringsFileEnd)
     {
     }
 
@@ -140,6 +141,7 @@ private:
 
     const uchar *m_pos;
     const uchar *const m_end;
+    const StringsFileEnd m_stringsFileEnd;
 };
 
 std::optional<PlistDictionary> StringsParser::parse()
@@ -177,6 +179,8 @@ std::optional<PlistDictionary> StringsParser::parse()
             return std::nullopt;
     }
     // The map ends at what cannot start a key. The rest is dropped, but it is decoded all the same.
+    if (m_stringsFileEnd == StringsFileEnd::AtEndOfText && !atEnd())
+        return std::nullopt;
     if (!isWellFormed(m_pos, m_end))
         return std::nullopt;
     return PlistDictionary::fromEntries(std::move(entries));
@@ -199,9 +203,11 @@ bool StringsParser::skipWhiteSpaceAndComments()
             m_pos += 2;
             const uchar *start = m_pos;
             bool ascii = true;
-            for (;;) { // an unclosed comment swallows the rest of the file
+            for (;;) {
                 m_pos = findEither(m_pos, m_end, '*', '*', ascii);
-                if (m_pos == m_end || (m_pos + 1 < m_end && m_pos[1] == '/'))
+                if (m_pos == m_end)
+                    return false; // unclosed: the general reader says so
+                if (m_pos + 1 < m_end && m_pos[1] == '/')
                     break;
                 ++m_pos;
             }
@@ -333,7 +339,7 @@ bool StringsParser::parseEscape(const uchar *&p, const uchar *close, char16_t *&
 
 } // namespace
 
-std::optional<PlistDictionary> readStringsFileUtf8(QByteArrayView bytes)
+std::optional<PlistDictionary> readStringsFileUtf8(QByteArrayView bytes, StringsFileEnd end)
 {
     const auto *b = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype size = bytes.size();
@@ -342,7 +348,7 @@ std::optional<PlistDictionary> readStringsFileUtf8(QByteArrayView bytes)
     if (size == 0 || (size > 2 && (b[0] == 0 || b[1] == 0 || b[0] == 0xFF || b[0] == 0xFE)))
         return std::nullopt;
     const qsizetype start = size > 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
-    return StringsParser(b + start, b + size).parse();
+    return StringsParser(b + start, b + size, end).parse();
 }
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/plisttextreader.h"
 #include "formats/plistvalue.h"
 
 #include <QByteArrayView>
@@ -12,6 +13,7 @@ namespace qm {
 // common form only (quoted and unquoted strings, both comment kinds, the escapes, the `"key";`
 // shorthand), and only well-formed UTF-8. None for anything else, every error included; the general
 // reader then gives the value or the reason, which this one always agrees with.
-std::optional<PlistDictionary> readStringsFileUtf8(QByteArrayView bytes);
+std::optional<PlistDictionary> readStringsFileUtf8(QByteArrayView bytes,
+                                                   StringsFileEnd end = StringsFileEnd::AtFirstNonKey);
 
 } // namespace qm

@@ -6,6 +6,24 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+// Whether the text can stand between quotes as one string: no quote in it that an escape leaves bare
+// and no backslash at its end to escape the closing quote. Otherwise the quotes hold a shorter string
+// and what follows it (a comment, say) is something else.
+bool standsBetweenQuotes(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'"')
+            return false;
+        if (text.at(i) == u'\\' && ++i == text.size())
+            return false; // the escaped unit, whatever it is, is skipped
+    }
+    return true;
+}
+
+} // namespace
+
 // Any text, escaped for a strings file, reads back as itself, and the unescaping of a text agrees
 // with the reader wherever the text can stand between quotes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -20,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!back || !back->isDictionary() || back->dictionary() != map)
         std::abort();
 
-    const QString unescaped = qm::unescapeStringsText(text);
+    if (!standsBetweenQuotes(text))
+        return 0;
     const qm::Result<qm::PlistValue> quoted = qm::readTextPropertyList(u'"' + text + u'"');
-    if (quoted && quoted->isString() && quoted->toString() != unescaped)
+    if (!quoted || !quoted->isString() || quoted->toString() != qm::unescapeStringsText(text))
         std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "formats/plisttextreader.h"
 #include "formats/propertylist.h"
+#include "formats/stringsutf8reader.h"
 #include "tests/formats/plisttestsupport.h"
 #include "tests/testsupport.h"
 
@@ -29,6 +30,8 @@ private slots:
     void reads();
     void fails_data();
     void fails();
+    void readingToTheEnd_data();
+    void readingToTheEnd();
     void repeatedKeyKeepsFirstPositionAndLastValue();
     void quotedStringsOfEveryLength();
     void blockCommentsOfEveryLength();
@@ -62,7 +65,6 @@ void PlistTextReaderTest::reads_data()
     QTest::newRow("single quotes") << u"'k' = 'say \"hi\"';"_s << one(u"say \"hi\""_s);
     QTest::newRow("raw line breaks kept, CR too") << u"\"k\" = \"a\r\nb\";"_s << one(u"a\r\nb"_s);
     QTest::newRow("only comments") << u"/* nothing */\n// here\n"_s << PlistValue(PlistDictionary());
-    QTest::newRow("unclosed comment ends the file") << u"\"k\" = \"v\"; /* open"_s << one(u"v"_s);
     QTest::newRow("a lone string") << u"\"hello\""_s << PlistValue(u"hello"_s);
     QTest::newRow("junk that cannot start a key ends the map") << u"\"k\" = \"v\"; } \"c\" = \"d\";"_s << one(u"v"_s);
     QTest::newRow("no-break space after an entry ends the map") << u"\"k\" = \"v\";\u00A0\"c\" = \"d\";"_s << one(u"v"_s);
@@ -105,6 +107,10 @@ void PlistTextReaderTest::fails_data()
     QTest::newRow("no-break space inside an entry") << u"\"k\"\u00A0= \"v\";"_s << 1 << 4;
     QTest::newRow("typed GNUstep data") << u"{k = <*I12>;}"_s << 1 << 7;
     QTest::newRow("missing closing parenthesis") << u"(a, b"_s << 1 << 1;
+    // A file cut short inside a comment: the pairs that followed are gone, so the read is no success.
+    QTest::newRow("unclosed comment after a pair") << u"\"k\" = \"v\";\n/* open"_s << 2 << 1;
+    QTest::newRow("unclosed comment alone") << u"  /* open"_s << 1 << 3;
+    QTest::newRow("unclosed comment after a string") << u"\"\"/*\""_s << 1 << 3;
 }
 
 void PlistTextReaderTest::fails()
@@ -117,6 +123,32 @@ void PlistTextReaderTest::fails()
     QCOMPARE(value.failure().kind, qm::Failure::Kind::Malformed);
     QCOMPARE(value.failure().line, line);
     QCOMPARE(value.failure().column, column);
+}
+
+void PlistTextReaderTest::readingToTheEnd_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("column"); // 0 when the whole text reads
+    QTest::newRow("pairs and comments") << u"\"k\" = \"v\"; /* c */ \"c\" = \"d\"; // e"_s << 0;
+    QTest::newRow("a braced map") << u"{ k = v; }"_s << 0;
+    QTest::newRow("junk after the pairs") << u"\"k\" = \"v\"; } \"c\" = \"d\";"_s << 12;
+    QTest::newRow("a conflict marker") << u"\"k\" = \"v\";<<<<<<< mine"_s << 11;
+    QTest::newRow("no-break space after a pair") << u"\"k\" = \"v\";\u00A0\"c\" = \"d\";"_s << 11;
+}
+
+void PlistTextReaderTest::readingToTheEnd()
+{
+    QFETCH(QString, text);
+    QFETCH(int, column);
+    const qm::Result<PlistValue> whole = qm::readTextPropertyList(text, qm::StringsFileEnd::AtEndOfText);
+    QCOMPARE(whole.ok(), column == 0);
+    if (column != 0) {
+        QCOMPARE(whole.failure().column, column);
+        // The platform's way still reads the pairs before the stop.
+        QVERIFY(qm::readTextPropertyList(text).ok());
+        // And the shortcut for UTF-8 leaves such a text to the general way.
+        QVERIFY(!qm::readStringsFileUtf8(text.toUtf8(), qm::StringsFileEnd::AtEndOfText));
+    }
 }
 
 void PlistTextReaderTest::repeatedKeyKeepsFirstPositionAndLastValue()
@@ -158,8 +190,10 @@ void PlistTextReaderTest::blockCommentsOfEveryLength()
             QCOMPARE(value->dictionary().string(u"a"_s), u"b"_s);
         }
     }
-    // Unclosed, the comment takes the rest of the file; "*" alone at the end closes nothing.
-    QCOMPARE(qm::readTextPropertyList(u"\"a\" = \"b\"; /* \"c\" = \"d\"; *"_s)->dictionary().keys(), QStringList{u"a"_s});
+    // "*" alone at the end closes nothing: the comment is left open, and the file cut short.
+    const qm::Result<PlistValue> open = qm::readTextPropertyList(u"\"a\" = \"b\"; /* \"c\" = \"d\"; *"_s);
+    QVERIFY(!open.ok());
+    QCOMPARE(open.failure().column, 12);
 }
 
 void PlistTextReaderTest::largeStringsFile()

@@ -80,7 +80,6 @@ void StringsUtf8ReaderTest::agreesWithGeneralReader_data()
     row("both comment kinds", "/* a */ // b\n\"k\" /* c */ = // d\n \"v\" /* e */ ;", true);
     row("comments with non-ASCII", "/* \xC3\xBC* */ // \xE6\x97\xA5\n\"k\" = \"v\"; // \xC2\xA0\r\"c\" = \"d\";", true);
     row("comment stars", "/***/ /* ** / */ \"k\" = \"v\"; /**/", true);
-    row("unclosed comment ends the file", "\"k\" = \"v\"; /* open \xC3\xBC", true);
     row("line comment at the end", "\"k\" = \"v\"; // last", true);
     row("only comments", "/* nothing */\n// here\n", true);
     row("only white space", " \t\n\r\v\f", true);
@@ -123,6 +122,7 @@ void StringsUtf8ReaderTest::agreesWithGeneralReader_data()
     row("data value", "\"k\" = <0a>;", false);
     row("XML", "<plist version=\"1.0\"><string>x</string></plist>", false);
     row("XML after a comment", "/* x */ <plist version=\"1.0\"><string>x</string></plist>", false);
+    row("unclosed comment", "\"k\" = \"v\"; /* open \xC3\xBC", false);
     row("missing semicolon", R"("k" = "v")", false);
     row("missing equals sign", R"("k" "v";)", false);
     row("missing value", R"("k" = ;)", false);
