@@ -1,8 +1,9 @@
 #include "dictionary/dictionarybackups.h"
 
+#include "dictionary/dictionaryfile.h"
+
 #include "platform/files.h"
 #include "formats/propertylist.h"
-#include "formats/stringsfilewriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -130,22 +131,7 @@ Status DictionaryBackups::restore(int number) const
     const Result<QByteArray> bytes = readFile(QDir(folderPath()).filePath(names.at(names.size() - number)));
     if (!bytes)
         return bytes.failure();
-    return writeDictionaryFile(m_path, *bytes);
-}
-
-Status writeDictionaryFile(const QString &path, const QByteArray &bytes)
-{
-    const Result<QString> kept = DictionaryBackups(path).backUpBefore(bytes);
-    if (!kept)
-        return failure(Failure::Kind::Unwritable,
-                       u"no backup of the dictionary could be kept, so it was left as it was: "_s + kept.failure().describe(),
-                       path);
-    return writeFileAtomically(path, bytes);
-}
-
-Status writeDictionaryFile(const QString &path, const PlistDictionary &pairs)
-{
-    return writeDictionaryFile(path, stringsFileStyleData(pairs));
+    return DictionaryFile(m_path).replace(*bytes);
 }
 
 } // namespace qm

@@ -52,9 +52,4 @@ private:
     QString m_extension;
 };
 
-// Every write that replaces a dictionary file goes through here: a backup of the file there, then the
-// atomic write. When no backup can be made the file is left as it is and the write fails.
-Status writeDictionaryFile(const QString &path, const QByteArray &bytes);
-Status writeDictionaryFile(const QString &path, const PlistDictionary &pairs); // as a strings file
-
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "dictionary/dictionarycleaner.h"
 #include "dictionary/dictionarybackups.h"
+#include "dictionary/dictionaryfile.h"
 #include "dictionary/dictnotifications.h"
 #include "engine/textoperations.h"
 #include "platform/files.h"
@@ -20,16 +21,13 @@ namespace qm {
 
 namespace {
 
-// Why a map read from a dictionary file cannot be taken as the browser's list without loss.
-QString notAMapOfTexts(const PlistValue &root)
+QSet<std::pair<QString, QString>> pairSet(const PlistDictionary &pairs)
 {
-    if (!root.isDictionary())
-        return u"the file does not hold a dictionary of texts"_s;
-    for (const auto &[key, value] : root.dictionary()) {
-        if (!value.isString())
-            return u"the value of \"%1\" is not a text"_s.arg(key);
-    }
-    return {};
+    QSet<std::pair<QString, QString>> set;
+    set.reserve(pairs.size());
+    for (const auto &[key, value] : pairs)
+        set.insert({key, value.toString()});
+    return set;
 }
 
 } // namespace
@@ -51,22 +49,24 @@ DictWindowController::~DictWindowController()
 
 void DictWindowController::loadFile()
 {
-    Result<PlistValue> read = readPropertyListFile(m_path);
-    if (!read) {
-        // A missing file is a dictionary not yet started, an empty one is what a save of an empty
-        // list leaves; anything else is kept as it is.
-        const QFileInfo file(m_path);
-        const bool empty = file.isFile() && file.size() == 0;
-        if (read.failure().kind != Failure::Kind::NotFound && !empty)
-            m_readOnlyReason = read.failure().describe();
+    m_filePairs.clear();
+    const Result<PlistDictionary> pairs = DictionaryFile::readPairs(m_path);
+    if (!pairs) {
+        m_readOnlyReason = pairs.failure().describe();
         return;
     }
-    const QString unusable = notAMapOfTexts(*read);
-    if (!unusable.isEmpty()) {
-        m_readOnlyReason = m_path + u": "_s + unusable;
+    addDictionary(*pairs);
+    m_filePairs = pairSet(*pairs);
+}
+
+void DictWindowController::addPairsOfOwnFile()
+{
+    const Result<PlistDictionary> pairs = DictionaryFile::readPairs(m_path);
+    if (!pairs)
         return;
-    }
-    addDictionary(read->dictionary());
+    addDictionary(*pairs);
+    // The list now holds all of the file: a pair removed from the list later is removed on purpose.
+    m_filePairs = pairSet(*pairs);
 }
 
 void DictWindowController::readShortNames(const std::optional<PlistDictionary> &languageTable)
@@ -92,21 +92,12 @@ Result<QString> DictWindowController::setUnreadableFileAside()
 {
     if (!isReadOnly())
         return failure(Failure::Kind::Unsupported, u"the dictionary file is not set aside: it reads well"_s, m_path);
-    Result<QByteArray> bytes = readFile(m_path);
-    if (!bytes && bytes.failure().kind != Failure::Kind::NotFound)
-        return bytes.failure();
-    if (bytes) {
-        QString aside = m_path + u".unreadable"_s;
-        for (int n = 2; QFileInfo::exists(aside); ++n)
-            aside = m_path + u".unreadable-"_s + QString::number(n);
-        Status written = writeFileAtomically(aside, *bytes);
-        if (!written)
-            return written.failure();
+    Result<QString> aside = DictionaryFile(m_path).setAside();
+    if (aside) {
         m_readOnlyReason.clear();
-        return aside;
+        m_filePairs.clear();
     }
-    m_readOnlyReason.clear();
-    return QString();
+    return aside;
 }
 
 void DictWindowController::registerMyNotifications()
@@ -118,7 +109,7 @@ void DictWindowController::registerMyNotifications()
     m_observations.push_back(center.addObserver(dictEntryChangedNotification(), nullptr,
                                                 [this](const Notification &n) { edit(n); }));
     m_observations.push_back(center.addObserver(dictExportFileAndAddEntriesNotification(), nullptr,
-                                                [this](const Notification &) { addDictionaryFromFile(m_path); }));
+                                                [this](const Notification &) { addPairsOfOwnFile(); }));
     m_observations.push_back(center.addObserver(dictWillExportFileNotification(), nullptr,
                                                 [this](const Notification &) { (void)saveDictionary(); }));
     if (QCoreApplication *application = QCoreApplication::instance())
@@ -209,17 +200,42 @@ Status DictWindowController::saveDictionary()
     if (isReadOnly())
         return failure(Failure::Kind::Unwritable,
                        u"the dictionary file is kept as it is until it is set aside: "_s + m_readOnlyReason, m_path);
-    QString text;
-    for (const DictEntryPointer &entry : std::as_const(m_entries)) {
-        // A row added in the table and left without a key or a value is not a pair.
-        if (!entry->key() || !entry->value())
-            continue;
-        // Escaped so that the file reads back to exactly these texts, backslashes included.
-        text += stringsFileLine(*entry->key(), *entry->value());
-    }
-    Status written = writeDictionaryFile(m_path, text.toUtf8());
+    // The file as it is now may hold pairs that another writer (an export, another program) added since
+    // this list was read: they are kept, and shown. A pair of the file that the list no longer has was
+    // removed here and stays removed.
+    DictEntryList added;
+    QSet<std::pair<QString, QString>> written;
+    const Status saved = DictionaryFile(m_path).update([&](const PlistDictionary &current) -> Result<QByteArray> {
+        added.clear();
+        written.clear();
+        QString text;
+        const auto append = [&](const QString &key, const QString &value) {
+            // Escaped so that the file reads back to exactly these texts, backslashes included.
+            text += stringsFileLine(key, value);
+            written.insert({key, value});
+        };
+        for (const DictEntryPointer &entry : std::as_const(m_entries)) {
+            // A row added in the table and left without a key or a value is not a pair.
+            if (entry->key() && entry->value())
+                append(*entry->key(), *entry->value());
+        }
+        for (const auto &[key, value] : current) {
+            std::pair<QString, QString> pair{key, value.toString()};
+            if (m_filePairs.contains(pair) || written.contains(pair))
+                continue;
+            added.append(std::make_shared<DictEntry>(pair.first, pair.second));
+            append(pair.first, pair.second);
+        }
+        return text.toUtf8();
+    });
+    // A failed write leaves the list edited, so that nothing of it is taken for saved.
+    if (!saved)
+        return saved;
+    m_filePairs = std::move(written);
+    if (!added.isEmpty())
+        appendEntries(added);
     setEdited(false);
-    return written;
+    return success();
 }
 
 Status DictWindowController::restoreBackup(int number)

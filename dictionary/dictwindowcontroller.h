@@ -9,6 +9,7 @@
 #include "platform/result.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUndoStack>
@@ -95,6 +96,7 @@ signals:
 
 private:
     void loadFile();
+    void addPairsOfOwnFile();
     void readShortNames(const std::optional<PlistDictionary> &languageTable);
     void entriesDidChange();
     void edit(const Notification &notification);
@@ -106,6 +108,7 @@ private:
     bool m_edited = false;
     bool m_observing = false;
     QString m_readOnlyReason;
+    QSet<std::pair<QString, QString>> m_filePairs; // the file's pairs when the list last read or wrote it
     QUndoStack m_undoManager;
     QString m_searchText;
     DictFilter m_filter;

@@ -2,7 +2,7 @@
 
 #include "document/exportcheck.h"
 
-#include "dictionary/dictionarybackups.h"
+#include "dictionary/dictionaryfile.h"
 #include "dictionary/dictionarymerge.h"
 #include "dictionary/dictnotifications.h"
 #include "document/bundletypes.h"
@@ -191,17 +191,15 @@ Result<QString> Exporter::saveDictionary(const PlistDictionary &pairs)
     Result<QString> written = failure(Failure::Kind::Unsupported, u"the language pair has no dictionary"_s);
     if (path) {
         QString target = *path;
-        std::optional<PlistDictionary> dictionary = dictionaryWithContentsOfFile(target);
-        const bool unreadable = !dictionary && fileExistsAtPath(target);
+        Status status = DictionaryFile(target).mergePairs(pairs);
+        // A file that does not read is never replaced: the pairs go beside it.
+        const bool unreadable = !status && status.failure().kind == Failure::Kind::Malformed;
         if (unreadable) {
             target += u".new"_s;
-            dictionary = dictionaryWithContentsOfFile(target);
+            status = DictionaryFile(target).mergePairs(pairs);
         }
-        PlistDictionary merged = dictionary.value_or(PlistDictionary());
-        mergeTranslations(merged, pairs);
-        const Status status = writeDictionaryFile(target, merged);
         written = status ? Result<QString>(target) : Result<QString>(status.failure());
-        if (unreadable) {
+        if (unreadable && status) {
             AlertRequest notice(Question::ReportDictionarySetAside);
             notice.title = localizedString(u"The dictionary could not be read"_s);
             notice.message = fillTemplate(localizedString(u"The dictionary file was left as it was. The new "

@@ -41,12 +41,27 @@ QString binaryPath(const QString &name)
     return QDir(QStringLiteral(QM_BINARY_DIR "/bin")).filePath(name);
 }
 
-CliRun runCli(const QStringList &arguments, const QString &home, const std::function<void(QProcess &)> &prepare)
+namespace {
+
+QProcessEnvironment cliEnvironment(const QString &home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUILLMERE_DEFAULTS"), QDir(home).filePath(QStringLiteral("defaults.ini")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
-    return runProgram(binaryPath(QStringLiteral("quillmere-cli")), arguments, environment, prepare);
+    return environment;
+}
+
+} // namespace
+
+CliRun runCli(const QStringList &arguments, const QString &home, const std::function<void(QProcess &)> &prepare)
+{
+    return runProgram(binaryPath(QStringLiteral("quillmere-cli")), arguments, cliEnvironment(home), prepare);
+}
+
+void startCli(QProcess &process, const QStringList &arguments, const QString &home)
+{
+    process.setProcessEnvironment(cliEnvironment(home));
+    process.start(binaryPath(QStringLiteral("quillmere-cli")), arguments);
 }
 
 CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
@@ -57,6 +72,11 @@ CliRun runProgram(const QString &program, const QStringList &arguments, const QP
     if (prepare)
         prepare(process);
     process.start(program, arguments);
+    return finishCli(process);
+}
+
+CliRun finishCli(QProcess &process)
+{
     CliRun result;
     if (!process.waitForFinished(60000)) {
         process.kill();

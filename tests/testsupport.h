@@ -38,6 +38,10 @@ struct CliRun {
 // `prepare` sees the process before it starts (a full disk's limit, see SmallDisk).
 CliRun runCli(const QStringList &arguments, const QString &home,
               const std::function<void(QProcess &)> &prepare = {});
+// The same run started and left running, for tests of runs at once or killed ones.
+void startCli(QProcess &process, const QStringList &arguments, const QString &home);
+// What a started run gave when it ends (within a minute).
+CliRun finishCli(QProcess &process);
 // One run of any program, in the given environment.
 CliRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
                   const std::function<void(QProcess &)> &prepare = {});

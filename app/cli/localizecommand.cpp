@@ -2,7 +2,7 @@
 
 #include "app/cli/cliformatenvironment.h"
 #include "app/cli/sourcereport.h"
-#include "dictionary/dictionarybackups.h"
+#include "dictionary/dictionaryfile.h"
 #include "dictionary/dictionarymerge.h"
 #include "engine/locfile.h"
 #include "formats/propertylist.h"
@@ -17,18 +17,15 @@ namespace qmcli {
 namespace {
 
 // Merges the pairs into the dictionary file as an export does. A file that is there but does not read
-// as a map is left as it is rather than replaced by the new pairs alone.
+// as a map of texts is left as it is rather than replaced by the new pairs alone.
 qm::Status mergeIntoDictionary(const QString &path, const qm::PlistDictionary &pairs)
 {
-    qm::PlistDictionary merged;
-    if (QFileInfo::exists(path)) {
-        std::optional<qm::PlistDictionary> existing = qm::dictionaryWithContentsOfFile(path);
-        if (!existing)
-            return qm::failure(qm::Failure::Kind::Malformed, u"the dictionary does not read as a strings file; left unchanged"_s, path);
-        merged = std::move(*existing);
-    }
-    qm::mergeTranslations(merged, pairs);
-    return qm::writeDictionaryFile(path, merged);
+    qm::Status merged = qm::DictionaryFile(path).mergePairs(pairs);
+    if (!merged && merged.failure().kind == qm::Failure::Kind::Malformed)
+        return qm::failure(qm::Failure::Kind::Malformed,
+                           u"the dictionary does not read as a strings file (%1); left unchanged"_s.arg(merged.failure().describe()),
+                           path);
+    return merged;
 }
 
 } // namespace

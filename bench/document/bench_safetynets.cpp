@@ -1,5 +1,6 @@
 #include "bench/benchsupport.h"
 #include "dictionary/dictionarybackups.h"
+#include "dictionary/dictionaryfile.h"
 #include "document/autosavedriver.h"
 #include "document/mydocument.h"
 #include "document/projectfileguard.h"

@@ -1,4 +1,5 @@
 #include "dictionary/dictionarybackups.h"
+#include "dictionary/dictionaryfile.h"
 #include "dictionary/dictwindowcontroller.h"
 #include "platform/files.h"
 #include "formats/propertylist.h"

@@ -1,6 +1,7 @@
 #include "tests/testsupport.h"
 
 #include "dictionary/dictionarybackups.h"
+#include "dictionary/dictionaryfile.h"
 #include "dictionary/dictwindowcontroller.h"
 #include "document/languagetable.h"
 #include "document/userinterface.h"

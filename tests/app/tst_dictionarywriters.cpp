@@ -1,0 +1,177 @@
+#include "tests/testsupport.h"
+
+#include "dictionary/dictionaryfile.h"
+#include "dictionary/dictwindowcontroller.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+// Writers of one dictionary file at once, each a real process: none may put its copy over the pairs
+// another has just added, and each that ends well has all of its pairs in the file.
+class DictionaryWritersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void runsAtOnceKeepEveryPair_data();
+    void runsAtOnceKeepEveryPair();
+    void browserKeepsThePairsOfARunBesideIt();
+    void browserRemovalStaysRemoved();
+    void lockOfAKilledWriterIsTakenOver();
+
+private:
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = m_dir->filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        return qm::writeFileAtomically(path, bytes).ok() ? path : QString();
+    }
+    QString dictionary() const { return m_dir->filePath(u"data/Quillmere/English-French.strings"_s); }
+    // A strings file of `count` pairs whose keys are "<run> <n>", valued "<run> <n> fr".
+    static QByteArray pairsOf(const QString &run, int count, bool translated);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void DictionaryWritersTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QByteArray DictionaryWritersTest::pairsOf(const QString &run, int count, bool translated)
+{
+    QString text;
+    for (int n = 0; n < count; ++n) {
+        const QString key = run + u' ' + QString::number(n);
+        text += u"\"%1\" = \"%2\";\n"_s.arg(key, translated ? key + u" fr"_s : key);
+    }
+    return text.toUtf8();
+}
+
+void DictionaryWritersTest::runsAtOnceKeepEveryPair_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("localize --dictionary") << u"localize"_s;
+    QTest::newRow("dict import") << u"import"_s;
+}
+
+void DictionaryWritersTest::runsAtOnceKeepEveryPair()
+{
+    QFETCH(QString, command);
+    constexpr int rounds = 20;
+    constexpr int pairs = 40;
+    QVERIFY(QDir().mkpath(QFileInfo(dictionary()).path()));
+    for (int round = 0; round < rounds; ++round) {
+        QProcess runs[2];
+        QStringList names;
+        for (int side = 0; side < 2; ++side) {
+            const QString name = u"r%1%2"_s.arg(round).arg(QChar(u'a' + side));
+            names << name;
+            QStringList arguments;
+            if (command == u"localize") {
+                const QString source = write(name + u"/English.lproj/Localizable.strings"_s, pairsOf(name, pairs, false));
+                const QString previous = write(name + u"/French.lproj/Localizable.strings"_s, pairsOf(name, pairs, true));
+                QVERIFY(!source.isEmpty() && !previous.isEmpty());
+                arguments = {u"localize"_s, source, u"--to"_s, m_dir->filePath(name + u"/out"_s), u"--previous"_s,
+                             previous, u"--dictionary"_s, dictionary()};
+            } else {
+                const QString file = write(name + u".strings"_s, pairsOf(name, pairs, true));
+                QVERIFY(!file.isEmpty());
+                arguments = {u"dict"_s, u"import"_s, u"English"_s, u"French"_s, file};
+            }
+            qmtest::startCli(runs[side], arguments, m_dir->path());
+        }
+        for (QProcess &run : runs) {
+            const qmtest::CliRun result = qmtest::finishCli(run);
+            QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        }
+        const qm::Result<qm::PlistDictionary> merged = qm::DictionaryFile::readPairs(dictionary());
+        QVERIFY2(merged.ok(), merged.ok() ? "" : qPrintable(merged.failure().describe()));
+        for (int done = 0; done <= round; ++done) {
+            for (const QChar side : {u'a', u'b'}) {
+                for (int n = 0; n < pairs; ++n) {
+                    const QString key = u"r%1%2 %3"_s.arg(done).arg(side).arg(n);
+                    QVERIFY2(merged->string(key) == key + u" fr"_s,
+                             qPrintable(u"round %1: \"%2\" is missing"_s.arg(round).arg(key)));
+                }
+            }
+        }
+        QCOMPARE(merged->size(), qsizetype(2 * pairs * (round + 1)));
+    }
+}
+
+void DictionaryWritersTest::browserKeepsThePairsOfARunBesideIt()
+{
+    QVERIFY(!write(u"data/Quillmere/English-French.strings"_s, "\"Open\" = \"Ouvrir\";\n").isEmpty());
+    qm::DictWindowController browser(dictionary(), std::nullopt);
+    browser.registerMyNotifications();
+    const qm::DictEntryPointer added = browser.addEntry();
+    added->setKey(u"Save"_s);
+    added->setValue(u"Enregistrer"_s);
+
+    // While the browser is open with its edit, a command-line run adds its pairs.
+    const QString strings = write(u"Menu.strings"_s, "\"Quit\" = \"Quitter\";\n");
+    const qmtest::CliRun run = qmtest::runCli({u"dict"_s, u"import"_s, u"English"_s, u"French"_s, strings}, m_dir->path());
+    QCOMPARE(run.exitCode, 0);
+
+    const qm::Status saved = browser.saveDictionary();
+    QVERIFY(saved.ok());
+    const qm::Result<qm::PlistDictionary> pairs = qm::DictionaryFile::readPairs(dictionary());
+    QVERIFY(pairs.ok());
+    QCOMPARE(pairs->keys(), (QStringList{u"Open"_s, u"Save"_s, u"Quit"_s}));
+    // The browser shows what the file holds.
+    QCOMPARE(browser.entries().size(), 3);
+    QVERIFY(!browser.isEdited());
+}
+
+void DictionaryWritersTest::browserRemovalStaysRemoved()
+{
+    QVERIFY(!write(u"data/Quillmere/English-French.strings"_s, "\"Open\" = \"Ouvrir\";\n\"Save\" = \"Enregistrer\";\n")
+                 .isEmpty());
+    qm::DictWindowController browser(dictionary(), std::nullopt);
+    browser.registerMyNotifications();
+    browser.removeEntries({browser.entries().first()});
+    const QString strings = write(u"Menu.strings"_s, "\"Quit\" = \"Quitter\";\n");
+    QCOMPARE(qmtest::runCli({u"dict"_s, u"import"_s, u"English"_s, u"French"_s, strings}, m_dir->path()).exitCode, 0);
+
+    QVERIFY(browser.saveDictionary().ok());
+    const qm::Result<qm::PlistDictionary> pairs = qm::DictionaryFile::readPairs(dictionary());
+    QVERIFY(pairs.ok());
+    QCOMPARE(pairs->keys(), (QStringList{u"Save"_s, u"Quit"_s}));
+}
+
+void DictionaryWritersTest::lockOfAKilledWriterIsTakenOver()
+{
+    const QString path = write(u"English-French.strings"_s, "\"Open\" = \"Ouvrir\";\n");
+    const qm::DictionaryFile file(path, std::chrono::milliseconds(3000));
+    // A writer killed while it held the lock leaves the lock file behind, with its process number.
+    // The lock names the process and its program; while that one runs, the lock holds.
+    QProcess holder;
+    holder.start(u"sleep"_s, {u"30"_s});
+    QVERIFY(holder.waitForStarted());
+    QVERIFY(qm::writeFileAtomically(file.lockPath(), QByteArray::number(holder.processId()) + "\nsleep\n"
+                                                         + QSysInfo::machineHostName().toUtf8() + "\n")
+                .ok());
+    const qm::Status blocked = file.mergePairs(qm::PlistDictionary());
+    QVERIFY(!blocked.ok());
+    QCOMPARE(blocked.failure().kind, qm::Failure::Kind::Unwritable);
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+
+    qm::PlistDictionary pairs;
+    pairs.insert(u"Save"_s, qm::PlistValue(u"Enregistrer"_s));
+    const qm::Status merged = file.mergePairs(pairs);
+    QVERIFY2(merged.ok(), merged.ok() ? "" : qPrintable(merged.failure().describe()));
+    QCOMPARE(qm::DictionaryFile::readPairs(path)->keys(), (QStringList{u"Open"_s, u"Save"_s}));
+}
+
+QM_TEST(DictionaryWritersTest)
+#include "tst_dictionarywriters.moc"
