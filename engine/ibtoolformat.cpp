@@ -2,6 +2,7 @@
 
 #include "engine/interfacetool.h"
 #include "engine/interfacetooltext.h"
+#include "engine/interfacewritetarget.h"
 #include "engine/locfile.h"
 #include "engine/toolstringsfiles.h"
 #include "platform/files.h"
@@ -29,7 +30,10 @@ std::optional<QString> generatedStrings(const QString &tool, const QString &inte
         run = failure(Failure::Kind::Unwritable, u"no place for ibtool's strings file"_s, interfacePath);
         return std::nullopt;
     }
-    run = runInterfaceTool(tool, QStringList{u"--generate-stringsfile"_s, files.argumentFor(generated)} + options + QStringList{info.fileName()},
+    // Absolute paths: no file name reads as an option ("--ddash.xib").
+    run = runInterfaceTool(tool,
+                           QStringList{u"--generate-stringsfile"_s, generated} + options
+                               + QStringList{info.absoluteFilePath()},
                            info.absolutePath());
     return stringFromUTF16DataFilePath(generated);
 }
@@ -53,14 +57,14 @@ QStringList IbtoolFormat::extensions() const
 void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,
                         const FormatEnvironment &environment) const
 {
-    ToolStringsFiles sourceFiles(file.path());
+    ToolStringsFiles sourceFiles;
     Result<QString> sourceRun = QString();
     const std::optional<QString> text = generatedStrings(environment.ibtoolPath, file.path(), sourceFiles, sourceRun);
 
     std::optional<ToolStringsFiles> previousFiles;
     std::optional<QString> previousText;
     if (!previousPath.isEmpty() && fileExistsAtPath(previousPath)) {
-        previousFiles.emplace(previousPath);
+        previousFiles.emplace();
         Result<QString> previousRun = QString();
         // A localized .nib may exist only in compiled form: the stand-in names its objects after the
         // source's interface file.
@@ -154,7 +158,7 @@ Result<PlistDictionary> IbtoolFormat::write(const LocFile &file, const QString &
     PlistDictionary pairs;
     const QString text = ibtoolMakeStringsText(file.allEntries(), pairs);
 
-    ToolStringsFiles files(file.path());
+    ToolStringsFiles files;
     const QString stringsPath = files.newPath(nameWithoutExtension(file.fileName()) + u"--temp.strings"_s);
     if (stringsPath.isEmpty())
         return failure(Failure::Kind::Unwritable, u"no place for the translation strings file"_s, file.path());
@@ -170,18 +174,19 @@ Result<PlistDictionary> IbtoolFormat::write(const LocFile &file, const QString &
         if (copyItemAtPath(file.previousPath(), copy))
             incremental = {u"--incremental-file"_s, copy};
     }
-    const Result<QString> target = clearedWriteTarget(file.path(), folder);
+    Result<InterfaceWriteTarget> target = InterfaceWriteTarget::inFolder(file.path(), folder);
     if (!target)
         return target.failure();
     const QFileInfo source(file.path());
     const Result<QString> run = runInterfaceTool(environment.ibtoolPath,
-                                                 QStringList{source.fileName(), u"--strings-file"_s,
-                                                             files.argumentFor(stringsPath)}
-                                                     + incremental + QStringList{u"--write"_s, *target},
+                                                 QStringList{source.absoluteFilePath(), u"--strings-file"_s, stringsPath}
+                                                     + incremental + QStringList{u"--write"_s, target->toolPath()},
                                                  source.absolutePath());
     files.removeAll();
     if (!run)
         return run.failure();
+    if (Status placed = target->commit(); !placed)
+        return placed.failure();
     file.addToolMessages(*run);
     return pairs;
 }

@@ -1,9 +1,7 @@
 #include "engine/interfacetool.h"
 
 #include "platform/childprocess.h"
-#include "platform/files.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -38,18 +36,6 @@ Result<QString> runInterfaceTool(const QString &program, const QStringList &argu
         return failure(Failure::Kind::ProcessFailed,
                        toolFailureText(program, outcome.exitCode, outcome.crashed, outcome.standardError), program);
     return QString::fromUtf8(outcome.standardError).trimmed();
-}
-
-Result<QString> clearedWriteTarget(const QString &sourcePath, const QString &folder)
-{
-    const QString target = QDir(folder).absoluteFilePath(QFileInfo(sourcePath).fileName());
-    const QString source = QFileInfo(sourcePath).absoluteFilePath();
-    const QString canonicalSource = QFileInfo(source).canonicalFilePath();
-    if (target == source || (!canonicalSource.isEmpty() && QFileInfo(target).canonicalFilePath() == canonicalSource))
-        return failure(Failure::Kind::Unwritable, u"the localized file would replace its source"_s, target);
-    if (Status removed = removeItemAtPath(target); !removed)
-        return removed.failure();
-    return target;
 }
 
 } // namespace qm

@@ -7,8 +7,8 @@
 
 namespace qm {
 
-// What the two interface-tool formats share: the kind test, a blocking run that says which tool
-// failed and how, and the target of a localized write.
+// What the two interface-tool formats share: the kind test and a blocking run that says which tool
+// failed and how.
 
 // "nib" or "xib", compared exactly.
 bool isInterfaceFilePath(const QString &path);
@@ -19,10 +19,5 @@ bool isInterfaceFilePath(const QString &path);
 Result<QString> runInterfaceTool(const QString &program, const QStringList &arguments, const QString &workingFolder);
 // The message of a failed run, for a file's initError.
 QString toolFailureText(const QString &program, int exitCode, bool crashed, const QByteArray &standardError);
-
-// The localized file's path in folder under the source's name, with whatever stood there removed
-// (a file, or a folder since a nib may be one). Refused when it is the source itself, which the
-// tool still has to read.
-Result<QString> clearedWriteTarget(const QString &sourcePath, const QString &folder);
 
 } // namespace qm

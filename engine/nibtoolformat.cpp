@@ -1,6 +1,7 @@
 #include "engine/nibtoolformat.h"
 
 #include "engine/interfacetool.h"
+#include "engine/interfacewritetarget.h"
 #include "engine/interfacetooltext.h"
 #include "engine/locfile.h"
 #include "engine/toolstringsfiles.h"
@@ -153,7 +154,7 @@ QStringList NibtoolFormat::readArguments(const QString &interfacePath, const QSt
         arguments << u"-I"_s << QFileInfo(previousPath).absoluteFilePath();
     if (!dictionaryPath.isEmpty() && fileExistsAtPath(dictionaryPath))
         arguments << u"-d"_s << QFileInfo(dictionaryPath).absoluteFilePath();
-    arguments << QFileInfo(interfacePath).fileName();
+    arguments << QFileInfo(interfacePath).absoluteFilePath();
     return arguments;
 }
 
@@ -202,24 +203,25 @@ Result<PlistDictionary> NibtoolFormat::write(const LocFile &file, const QString 
 {
     if (!isInterfaceFilePath(file.path()))
         return PlistDictionary();
-    ToolStringsFiles files(file.path());
+    ToolStringsFiles files;
     const QString stringsPath = files.newPath(nameWithoutExtension(file.fileName()) + u"--temp.strings"_s);
     if (stringsPath.isEmpty())
         return failure(Failure::Kind::Unwritable, u"no place for the translation strings file"_s, file.path());
     if (Status written = writeFileAtomically(stringsPath, makeStringsText(file.allEntries()).toUtf8()); !written)
         return written.failure();
-    const Result<QString> target = clearedWriteTarget(file.path(), folder);
+    Result<InterfaceWriteTarget> target = InterfaceWriteTarget::inFolder(file.path(), folder);
     if (!target)
         return target.failure();
     const QFileInfo source(file.path());
-    const Result<QString> run =
-        runInterfaceTool(environment.nibtoolPath,
-                         {u"-8"_s, u"-d"_s, files.argumentFor(stringsPath), u"-w"_s, *target, source.fileName()},
-                         source.absolutePath());
+    const Result<QString> run = runInterfaceTool(
+        environment.nibtoolPath,
+        {u"-8"_s, u"-d"_s, stringsPath, u"-w"_s, target->toolPath(), source.absoluteFilePath()}, source.absolutePath());
     std::optional<PlistDictionary> pairs = dictionaryWithContentsOfFile(stringsPath);
     files.removeAll();
     if (!run)
         return run.failure();
+    if (Status placed = target->commit(); !placed)
+        return placed.failure();
     file.addToolMessages(*run);
     return pairs ? std::move(*pairs) : PlistDictionary();
 }

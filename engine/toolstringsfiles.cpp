@@ -18,16 +18,9 @@ bool isTaken(const QString &path)
 
 } // namespace
 
-ToolStringsFiles::ToolStringsFiles(const QString &interfaceFilePath)
-    : m_interfaceFolder(QFileInfo(interfaceFilePath).absolutePath())
+ToolStringsFiles::ToolStringsFiles()
+    : m_folder(QDir::temp().filePath(u"quillmere-XXXXXX"_s))
 {
-    // access(2) also answers for a read-only mount or an immutable folder, where the mode bits do not.
-    if (QFileInfo(m_interfaceFolder).isWritable()) {
-        m_folder = m_interfaceFolder;
-        return;
-    }
-    m_private = std::make_unique<QTemporaryDir>(QDir::temp().filePath(u"quillmere-XXXXXX"_s));
-    m_folder = m_private->isValid() ? m_private->path() : QString();
 }
 
 ToolStringsFiles::~ToolStringsFiles()
@@ -37,18 +30,12 @@ ToolStringsFiles::~ToolStringsFiles()
 
 QString ToolStringsFiles::newPath(const QString &fileName)
 {
-    if (m_folder.isEmpty())
+    if (!m_folder.isValid())
         return {};
-    const QString path = freeFilePath(m_folder, fileName);
+    const QString path = freeFilePath(m_folder.path(), fileName);
     if (!path.isEmpty())
         m_paths.append(path);
     return path;
-}
-
-QString ToolStringsFiles::argumentFor(const QString &path) const
-{
-    const QFileInfo info(path);
-    return info.absolutePath() == m_interfaceFolder ? info.fileName() : info.absoluteFilePath();
 }
 
 void ToolStringsFiles::removeAll()

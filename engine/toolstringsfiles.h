@@ -9,29 +9,24 @@
 namespace qm {
 
 // The strings files that the program exchanges with an interface tool for one interface file. They are
-// made beside it when its folder can be written, else in a private temporary folder (a source in an
-// installed bundle or on a mounted disk image), and the tool is given their full paths. A name that is
-// taken is never used: the next free one is chosen, so no file of the user's is overwritten, and only the
-// files at the chosen names are removed, at the latest when this object ends.
+// made in a private temporary folder, never beside the interface file: a run killed in mid-export would
+// leave them in the user's bundle, where the next add would take them for sources. The tool is given
+// their full paths. The folder goes when this object ends; the files at the paths handed out may go
+// sooner.
 class ToolStringsFiles {
 public:
-    explicit ToolStringsFiles(const QString &interfaceFilePath);
+    ToolStringsFiles();
     ~ToolStringsFiles();
     ToolStringsFiles(const ToolStringsFiles &) = delete;
     ToolStringsFiles &operator=(const ToolStringsFiles &) = delete;
 
     // A free path for a file customarily named `fileName`; empty when none can be had.
     QString newPath(const QString &fileName);
-    // How a tool working in the interface file's folder is told of `path`: by name beside the file.
-    QString argumentFor(const QString &path) const;
-    bool isPrivate() const { return m_private != nullptr; }
     // Removes whatever stands at the paths handed out so far.
     void removeAll();
 
 private:
-    QString m_folder; // where the files go: beside the interface file or the private folder
-    QString m_interfaceFolder;
-    std::unique_ptr<QTemporaryDir> m_private;
+    QTemporaryDir m_folder;
     QStringList m_paths;
 };
 

@@ -25,12 +25,19 @@ Failure writeFailure(const QString &step, int error, const QString &path)
     return failure(Failure::Kind::Unwritable, step + u": "_s + qt_error_string(error), path);
 }
 
-// A new file beside the target under a short hidden name, so that no reader takes it for a source and
-// a long target name does not grow past the system's limit. The mode is what open() makes of 0666.
+// A short hidden name, so that no reader takes it for a source and a long target name does not grow
+// past the system's limit.
+QString temporaryName(const QString &folder, const QString &extension)
+{
+    return QDir(folder).filePath(temporaryPrefix + QString::number(QRandomGenerator::global()->generate64(), 36)
+                                 + (extension.isEmpty() ? QString() : u'.' + extension));
+}
+
+// A new file beside the target under such a name. The mode is what open() makes of 0666.
 int createSideFile(const QString &folder, QString &sidePath)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        sidePath = QDir(folder).filePath(temporaryPrefix + QString::number(QRandomGenerator::global()->generate64(), 36));
+        sidePath = temporaryName(folder, QString());
         const int fd = ::open(QFile::encodeName(sidePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -112,6 +119,49 @@ Status writeFileAtomically(const QString &path, const QByteArray &bytes)
         (void)::fsync(folder);
         ::close(folder);
     }
+    return success();
+}
+
+QString temporaryPathBeside(const QString &target)
+{
+    const QFileInfo info(target);
+    for (;;) {
+        const QString path = temporaryName(info.absolutePath(), info.suffix());
+        if (const QFileInfo taken(path); !taken.exists() && !taken.isSymLink())
+            return path;
+    }
+}
+
+Status replaceItemAtPath(const QString &target, const QString &replacement)
+{
+    const QFileInfo old(target);
+    const QFileInfo next(replacement);
+    const QByteArray encodedTarget = QFile::encodeName(target);
+    const QByteArray encodedReplacement = QFile::encodeName(replacement);
+    const bool oldIsFolder = old.isDir() && !old.isSymLink();
+    if (!old.exists() && !old.isSymLink()) {
+        if (::rename(encodedReplacement.constData(), encodedTarget.constData()) != 0)
+            return writeFailure(u"could not be put in place"_s, errno, target);
+        return success();
+    }
+    // One rename replaces a file (or a link) with a file: there is no moment without either.
+    if (!oldIsFolder && !next.isDir()) {
+        if (::rename(encodedReplacement.constData(), encodedTarget.constData()) != 0)
+            return writeFailure(u"could not be replaced"_s, errno, target);
+        return success();
+    }
+    // A folder is involved (a nib may be one): the old item steps aside, the new one takes its name, and
+    // only then does the old one go. A failure puts it back.
+    const QString aside = temporaryPathBeside(target);
+    const QByteArray encodedAside = QFile::encodeName(aside);
+    if (::rename(encodedTarget.constData(), encodedAside.constData()) != 0)
+        return writeFailure(u"could not be replaced"_s, errno, target);
+    if (::rename(encodedReplacement.constData(), encodedTarget.constData()) != 0) {
+        const int error = errno;
+        (void)::rename(encodedAside.constData(), encodedTarget.constData());
+        return writeFailure(u"could not be replaced"_s, error, target);
+    }
+    (void)removeItemAtPath(aside);
     return success();
 }
 

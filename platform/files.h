@@ -15,6 +15,13 @@ namespace qm {
 Status writeFileAtomically(const QString &path, const QByteArray &bytes);
 // Whether a name is one of those side files, left behind by a process killed in mid-write.
 bool isTemporaryFileName(const QString &name);
+// A free path beside `target` under such a hidden name, with the target's extension (which a tool may
+// go by), for a file or folder made elsewhere that will replace the target.
+QString temporaryPathBeside(const QString &target);
+// Puts what is at `replacement` in place of whatever is at `target`, a file or a folder either way. A
+// file over a file is one rename; with a folder the old item steps aside first, is removed after, and
+// is put back when the move fails.
+Status replaceItemAtPath(const QString &target, const QString &replacement);
 
 // The bytes of a regular file; a folder, a missing path or a read error is a failure.
 Result<QByteArray> readFile(const QString &path);

@@ -90,7 +90,9 @@ private slots:
         // Not done: the pop-up menus' "OtherViews" (8), the untitled box, the two number formats the
         // French left as they were, and the one text whose object the compiled form does not have.
         QVERIFY2(shown.out.contains(u"25/37  "_s), qPrintable(shown.out));
-        QVERIFY2(added.err.contains(u"1 texts of AppearancePrefs.nib have no object in its compiled form"_s),
+        // The tools are given absolute paths, and name the file so.
+        QVERIFY2(added.err.contains(u"1 texts of "_s + path(u"Adium/fr.lproj/AppearancePrefs.nib"_s)
+                                    + u" have no object in its compiled form"_s),
                  qPrintable(added.err));
         const QString out = path(u"Out"_s);
         QVERIFY(QDir().mkpath(out));

@@ -138,8 +138,9 @@ private slots:
         QVERIFY(!entries.front()->isDone());
     }
 
-    // The generated file exists while the tool runs and is gone afterwards; a user's file at that
-    // name is neither overwritten nor removed, and the tool is given a free name instead.
+    // The generated files go to a private folder, never beside the interface file, where a killed run
+    // would leave them for the next add to take as sources; a user's file at the customary name there
+    // is never touched. Every file is given by its absolute path, so that no name reads as an option.
     void temporaryFilesMadeAndGone()
     {
         QTemporaryDir dir;
@@ -155,12 +156,15 @@ private slots:
         QCOMPARE(file->allEntries().size(), 16);
         const QList<RecordingTool::Run> runs = tool.runs();
         QCOMPARE(runs.size(), 2);
-        QCOMPARE(runs.at(0).arguments,
-                 (QStringList{u"--generate-stringsfile"_s, u"MainMenu__temp-2.strings"_s, u"MainMenu.xib"_s}));
-        QVERIFY(runs.at(0).namesAfter.contains(u"MainMenu__temp-2.strings"_s));
-        QCOMPARE(runs.at(1).arguments,
-                 (QStringList{u"--generate-stringsfile"_s, u"MainMenu__temp.strings"_s, u"MainMenu.xib"_s}));
-        QVERIFY(runs.at(1).namesAfter.contains(u"MainMenu__temp.strings"_s));
+        for (int n = 0; n < 2; ++n) {
+            const QStringList arguments = runs.at(n).arguments;
+            QCOMPARE(arguments.size(), 3);
+            QCOMPARE(arguments.at(0), u"--generate-stringsfile"_s);
+            QCOMPARE(QFileInfo(arguments.at(1)).fileName(), u"MainMenu__temp.strings"_s);
+            QVERIFY(QFileInfo(arguments.at(1)).isAbsolute());
+            QVERIFY(!QFileInfo::exists(arguments.at(1)));
+            QCOMPARE(arguments.at(2), n == 0 ? files.source : files.previous);
+        }
         QCOMPARE(namesIn(dir.path() + u"/English.lproj"_s), (QStringList{u"MainMenu.xib"_s, u"MainMenu__temp.strings"_s}));
         QCOMPARE(*qm::readFile(mine), QByteArray("the user's own"));
         QCOMPARE(namesIn(dir.path() + u"/French.lproj"_s), QStringList{u"MainMenu.xib"_s});

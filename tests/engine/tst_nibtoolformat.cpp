@@ -87,7 +87,8 @@ private slots:
         QTest::addColumn<QString>("dictionary"); // "", "exists" or "missing"
         QTest::addColumn<QString>("previous");
         QTest::addColumn<QList<QStringList>>("expected");
-        const QString name = u"MainMenu.xib"_s;
+        // Every file by its absolute path: no name reads as an option.
+        const QString name = u"@S@"_s;
         const QString p = u"@P@"_s;
         const QString d = u"@D@"_s;
         QTest::newRow("neither") << QString() << QString() << QList<QStringList>{{u"-L"_s, u"-8"_s, name}};
@@ -128,7 +129,9 @@ private slots:
         for (const RecordingTool::Run &run : tool.runs())
             runs.append(run.arguments);
         for (QStringList &run : expected)
-            run.replaceInStrings(u"@P@"_s, files.previous).replaceInStrings(u"@D@"_s, files.dictionary);
+            run.replaceInStrings(u"@P@"_s, files.previous)
+                .replaceInStrings(u"@D@"_s, files.dictionary)
+                .replaceInStrings(u"@S@"_s, files.source);
         QCOMPARE(runs, expected);
         QCOMPARE(read->entriesAtPost.first(), 13);
     }
@@ -336,9 +339,16 @@ private slots:
 
         const QList<RecordingTool::Run> runs = tool.runs();
         QCOMPARE(runs.size(), 1);
-        QCOMPARE(runs.first().arguments, (QStringList{u"-8"_s, u"-d"_s, u"MainMenu--temp.strings"_s, u"-w"_s,
-                                                      out + u"/MainMenu.xib"_s, u"MainMenu.xib"_s}));
-        QVERIFY(runs.first().namesAfter.contains(u"MainMenu--temp.strings"_s));
+        // The strings file in a private folder, the localized file under a hidden name until the tool is done.
+        const QStringList arguments = runs.first().arguments;
+        QCOMPARE(arguments.size(), 6);
+        QCOMPARE(arguments.mid(0, 2), (QStringList{u"-8"_s, u"-d"_s}));
+        QCOMPARE(QFileInfo(arguments.at(2)).fileName(), u"MainMenu--temp.strings"_s);
+        QVERIFY(QFileInfo(arguments.at(2)).absolutePath() != dir.path() + u"/English.lproj"_s);
+        QCOMPARE(arguments.at(3), u"-w"_s);
+        QCOMPARE(QFileInfo(arguments.at(4)).absolutePath(), out);
+        QVERIFY(qm::isTemporaryFileName(QFileInfo(arguments.at(4)).fileName()));
+        QCOMPARE(arguments.at(5), files.source);
         QCOMPARE(namesIn(dir.path() + u"/English.lproj"_s), QStringList{u"MainMenu.xib"_s});
 
         const auto back = startRead(out + u"/MainMenu.xib"_s, {}, {}, environment(kTiger));

@@ -2,7 +2,6 @@
 
 #include "engine/toolstringsfiles.h"
 #include "platform/files.h"
-#include "tests/engine/readonlyfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,74 +29,50 @@ private slots:
         QCOMPARE(qm::nameWithoutExtension(name), expected);
     }
 
-    void besideAWritableSource()
+    // Nothing goes beside the interface file, writable or not: a killed run would leave it there.
+    void inAPrivateFolder()
     {
         QTemporaryDir dir;
-        const QString source = dir.filePath(u"MainMenu.xib"_s);
-        qm::ToolStringsFiles files(source);
-        QVERIFY(!files.isPrivate());
-        const QString path = files.newPath(u"MainMenu__temp.strings"_s);
-        QCOMPARE(path, dir.filePath(u"MainMenu__temp.strings"_s));
-        QCOMPARE(files.argumentFor(path), u"MainMenu__temp.strings"_s);
-    }
-
-    // A file of the user's at a temporary name is neither overwritten nor removed.
-    void takenNamesAreNeverUsed()
-    {
-        QTemporaryDir dir;
-        QVERIFY(qm::writeFileAtomically(dir.filePath(u"MainMenu__temp.strings"_s), "mine"));
-        QVERIFY(QFile::link(dir.filePath(u"nowhere"_s), dir.filePath(u"MainMenu__temp-2.strings"_s)));
-        QString chosen;
-        {
-            qm::ToolStringsFiles files(dir.filePath(u"MainMenu.xib"_s));
-            chosen = files.newPath(u"MainMenu__temp.strings"_s);
-            QCOMPARE(chosen, dir.filePath(u"MainMenu__temp-3.strings"_s));
-            QCOMPARE(files.argumentFor(chosen), u"MainMenu__temp-3.strings"_s);
-            QVERIFY(qm::writeFileAtomically(chosen, "tool's"));
-        }
-        QVERIFY(!QFileInfo::exists(chosen));
-        QCOMPARE(*qm::readFile(dir.filePath(u"MainMenu__temp.strings"_s)), QByteArray("mine"));
-        QVERIFY(QFileInfo(dir.filePath(u"MainMenu__temp-2.strings"_s)).isSymLink());
-    }
-
-    void removeAllRemovesOnlyWhatWasHandedOut()
-    {
-        QTemporaryDir dir;
-        QVERIFY(qm::writeFileAtomically(dir.filePath(u"other.strings"_s), "x"));
-        qm::ToolStringsFiles files(dir.filePath(u"MainMenu.xib"_s));
-        const QString first = files.newPath(u"MainMenu__temp.strings"_s);
-        QVERIFY(qm::writeFileAtomically(first, "x"));
-        files.removeAll();
-        QVERIFY(!QFileInfo::exists(first));
-        QVERIFY(QFileInfo::exists(dir.filePath(u"other.strings"_s)));
-        // A name handed out again after the removal is the customary one once more.
-        QCOMPARE(files.newPath(u"MainMenu__temp.strings"_s), first);
-    }
-
-    void privateFolderForAReadOnlySource()
-    {
-        QTemporaryDir dir;
-        const QString folder = dir.filePath(u"English.lproj"_s);
-        QVERIFY(QDir().mkpath(folder));
         QString path;
         QString privateFolder;
         {
-            ReadOnlyFolder readOnly(folder);
-            if (!readOnly.isReadOnly())
-                QSKIP("this process can write into any folder");
-            qm::ToolStringsFiles files(folder + u"/MainMenu.xib"_s);
-            QVERIFY(files.isPrivate());
+            qm::ToolStringsFiles files;
             path = files.newPath(u"MainMenu__temp.strings"_s);
             QVERIFY(!path.isEmpty());
             privateFolder = QFileInfo(path).absolutePath();
-            QVERIFY(privateFolder != folder);
+            QVERIFY(privateFolder != dir.path());
             QCOMPARE(QFileInfo(path).fileName(), u"MainMenu__temp.strings"_s);
-            QCOMPARE(files.argumentFor(path), path);
+            QVERIFY(QFileInfo(path).isAbsolute());
             QVERIFY(qm::writeFileAtomically(path, "x"));
         }
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(!QFileInfo::exists(privateFolder));
-        QCOMPARE(*qm::contentsOfFolderAtPath(folder), QStringList());
+        QCOMPARE(*qm::contentsOfFolderAtPath(dir.path()), QStringList());
+    }
+
+    // One set of files for a source and its previous version: a name handed out is not handed out again.
+    void namesAreNeverHandedOutTwice()
+    {
+        qm::ToolStringsFiles files;
+        const QString first = files.newPath(u"MainMenu__temp.strings"_s);
+        QVERIFY(qm::writeFileAtomically(first, "source's"));
+        const QString second = files.newPath(u"MainMenu__temp.strings"_s);
+        QCOMPARE(QFileInfo(second).fileName(), u"MainMenu__temp-2.strings"_s);
+        QCOMPARE(*qm::readFile(first), QByteArray("source's"));
+    }
+
+    void removeAllRemovesOnlyWhatWasHandedOut()
+    {
+        qm::ToolStringsFiles files;
+        const QString first = files.newPath(u"MainMenu__temp.strings"_s);
+        const QString other = QFileInfo(first).dir().filePath(u"other.strings"_s);
+        QVERIFY(qm::writeFileAtomically(other, "x"));
+        QVERIFY(qm::writeFileAtomically(first, "x"));
+        files.removeAll();
+        QVERIFY(!QFileInfo::exists(first));
+        QVERIFY(QFileInfo::exists(other));
+        // A name handed out again after the removal is the customary one once more.
+        QCOMPARE(files.newPath(u"MainMenu__temp.strings"_s), first);
     }
 };
 
