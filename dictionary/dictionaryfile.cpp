@@ -9,7 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -73,24 +80,36 @@ Result<PlistDictionary> DictionaryFile::readPairs(const QString &path)
     return pairs;
 }
 
+// flock(2) on an empty file: the system lets go when the holder ends however it ends, so a killed
+// writer leaves no stale lock, and making the file needs no room on a full disk. The file stays.
 Status DictionaryFile::underLock(const std::function<Status()> &work) const
 {
-    QLockFile lock(lockPath());
-    if (!lock.tryLock(int(m_wait.count()))) {
-        if (lock.error() == QLockFile::LockFailedError) {
-            qint64 pid = 0;
-            QString host;
-            QString application;
-            const QString holder = lock.getLockInfo(&pid, &host, &application)
-                                       ? u" (process %1, %2)"_s.arg(pid).arg(application)
-                                       : QString();
-            return failure(Failure::Kind::Unwritable,
-                           u"another program is writing the dictionary%1; it was left as it was"_s.arg(holder), m_path);
-        }
-        return failure(Failure::Kind::Unwritable, u"the dictionary's lock file cannot be made; it was left as it was"_s,
+    const int fd = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failure(Failure::Kind::Unwritable,
+                       u"the dictionary's lock file cannot be made (%1); it was left as it was"_s.arg(qt_error_string(errno)),
                        lockPath());
+    QElapsedTimer waited;
+    waited.start();
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            const int error = errno;
+            ::close(fd);
+            return failure(Failure::Kind::Unwritable,
+                           u"the dictionary cannot be locked (%1); it was left as it was"_s.arg(qt_error_string(error)), m_path);
+        }
+        if (waited.elapsed() > m_wait.count()) {
+            ::close(fd);
+            return failure(Failure::Kind::Unwritable,
+                           u"another program has been writing the dictionary for %1 s; it was left as it was"_s.arg(
+                               m_wait.count() / 1000.0),
+                           m_path);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return work();
+    Status done = work();
+    ::close(fd); // lets go of the lock
+    return done;
 }
 
 Status DictionaryFile::update(const std::function<Result<QByteArray>(const PlistDictionary &current)> &change) const

@@ -15,7 +15,7 @@ namespace qm {
 // browser, other windows, command-line runs. Every change reads the file as it is now, merges, keeps a
 // backup and writes atomically, all under an advisory lock on a hidden file beside it, so that no
 // writer puts its copy over pairs another has just added. A second writer waits for the lock a
-// bounded time; a lock left by a process that ended is taken over.
+// bounded time, then reads the file as the first one left it.
 class DictionaryFile {
 public:
     static constexpr std::chrono::milliseconds defaultWait{20000};

@@ -9,9 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
 
 // Writers of one dictionary file at once, each a real process: none may put its copy over the pairs
@@ -24,7 +21,7 @@ private slots:
     void runsAtOnceKeepEveryPair();
     void browserKeepsThePairsOfARunBesideIt();
     void browserRemovalStaysRemoved();
-    void lockOfAKilledWriterIsTakenOver();
+    void lockOfAKilledWriterIsLetGo();
 
 private:
     QString write(const QString &name, const QByteArray &bytes) const
@@ -148,21 +145,21 @@ void DictionaryWritersTest::browserRemovalStaysRemoved()
     QCOMPARE(pairs->keys(), (QStringList{u"Save"_s, u"Quit"_s}));
 }
 
-void DictionaryWritersTest::lockOfAKilledWriterIsTakenOver()
+void DictionaryWritersTest::lockOfAKilledWriterIsLetGo()
 {
     const QString path = write(u"English-French.strings"_s, "\"Open\" = \"Ouvrir\";\n");
     const qm::DictionaryFile file(path, std::chrono::milliseconds(3000));
-    // A writer killed while it held the lock leaves the lock file behind, with its process number.
-    // The lock names the process and its program; while that one runs, the lock holds.
+    // Another process holds the lock: writers wait, then give up and leave the file as it was.
     QProcess holder;
-    holder.start(u"sleep"_s, {u"30"_s});
+    holder.start(u"sh"_s, {u"-c"_s, u"exec 9>\"$0\" && flock 9 && exec sleep 30"_s, file.lockPath()});
     QVERIFY(holder.waitForStarted());
-    QVERIFY(qm::writeFileAtomically(file.lockPath(), QByteArray::number(holder.processId()) + "\nsleep\n"
-                                                         + QSysInfo::machineHostName().toUtf8() + "\n")
-                .ok());
+    const qm::DictionaryFile impatient(path, std::chrono::milliseconds(0));
+    QTRY_VERIFY(!impatient.mergePairs(qm::PlistDictionary()).ok());
     const qm::Status blocked = file.mergePairs(qm::PlistDictionary());
     QVERIFY(!blocked.ok());
     QCOMPARE(blocked.failure().kind, qm::Failure::Kind::Unwritable);
+    QVERIFY2(blocked.failure().text.contains(u"another program"_s), qPrintable(blocked.failure().text));
+    // Killed, the holder lets go at once.
     holder.kill();
     QVERIFY(holder.waitForFinished());
 
