@@ -33,6 +33,18 @@ QString fillTemplate(const QString &format, const QString &argument)
     return text;
 }
 
+// The bundle the folder lies in, by the names on its path; none outside one.
+QString enclosingBundle(const QString &folder, const QStringList &bundleTypes)
+{
+    for (QString path = folder; !path.isEmpty() && path != u"/"; path = deletingLastPathComponent(path)) {
+        if (bundleTypes.contains(pathExtension(path)))
+            return path;
+        if (deletingLastPathComponent(path) == path)
+            break;
+    }
+    return {};
+}
+
 } // namespace
 
 Exporter::Exporter(MyDocument &document, UserInterface &userInterface)
@@ -50,6 +62,13 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
     if (!folder || folder->isEmpty())
         return report;
     report.folder = folder;
+    // A downloaded bundle whose language folder is a link would have the files written anywhere.
+    if (const QString bundle = enclosingBundle(*folder, bundleTypesResource());
+        !bundle.isEmpty() && !resolvesInside(*folder, bundle)) {
+        report.failures.append(failure(Failure::Kind::Unwritable,
+                                       u"the folder is a link that leads out of the bundle; nothing was written"_s, *folder));
+        return report;
+    }
     const QList<const LocFile *> unreadable = unreadableTargets(files, *folder);
     const bool replaceUnreadable = unreadable.isEmpty() || shouldReplaceUnreadable(unreadable);
     m_document.setLoadingFiles(true);

@@ -1,8 +1,10 @@
 #include "engine/locfile.h"
 
 #include "engine/caselessmatcher.h"
+#include "platform/files.h"
 #include "platform/notificationcenter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
@@ -183,7 +185,11 @@ Result<PlistDictionary> LocFile::makeLocalizedFileAt(const QString &folder) cons
 {
     const FileFormat *format = formatForPath(m_path, m_environment);
     if (!format)
-        return PlistDictionary();
+        return failure(Failure::Kind::Unsupported, u"no format writes this kind of file; it was not written"_s, m_path);
+    const QString target = QDir(folder).filePath(fileName());
+    if (!resolvesInside(target, folder))
+        return failure(Failure::Kind::Unwritable,
+                       u"the localized file is a link that leads out of the folder; it was not written"_s, target);
     return format->write(*this, folder, m_environment);
 }
 

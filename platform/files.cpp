@@ -65,7 +65,31 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// The path with every link resolved, the missing parts kept as they are; empty for a loop of links.
+QString resolvedPath(const QString &path, int links = 0)
+{
+    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (info.exists())
+        return info.canonicalFilePath();
+    if (info.isSymLink())
+        return links < 40 ? resolvedPath(info.symLinkTarget(), links + 1) : QString();
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath())
+        return parent;
+    const QString resolvedParent = resolvedPath(parent, links);
+    return resolvedParent.isEmpty() ? QString() : QDir(resolvedParent).filePath(info.fileName());
+}
+
 } // namespace
+
+bool resolvesInside(const QString &path, const QString &folder)
+{
+    const QString resolved = resolvedPath(path);
+    const QString root = resolvedPath(folder);
+    if (resolved.isEmpty() || root.isEmpty())
+        return false;
+    return resolved == root || resolved.startsWith(root.endsWith(u'/') ? root : root + u'/');
+}
 
 bool isTemporaryFileName(const QString &name)
 {

@@ -30,6 +30,11 @@ Result<QByteArray> readFile(const QString &path);
 bool fileExistsAtPath(const QString &path);
 bool folderExistsAtPath(const QString &path);
 
+// Whether `path`, with every link on it resolved (its last part too, and a link that points at nothing),
+// lies inside `folder`, resolved the same way. A write through a link out of a downloaded bundle could
+// otherwise replace any file of the user's.
+bool resolvesInside(const QString &path, const QString &folder);
+
 // Removes whatever is at the path: a file, or a folder with everything in it. A symbolic link is
 // removed itself, never what it points to. Nothing at the path is no failure.
 Status removeItemAtPath(const QString &path);
