@@ -64,7 +64,8 @@ const FileFormat *formatForExtension(QStringView extension, const FormatEnvironm
 // Every extension some format reads, for open dialogs and drops.
 QStringList acceptedExtensions();
 // Whether a file of a language folder is a source: some format reads its extension, and it is no
-// interface backup ("MainMenu~.nib", which the interface tools leave beside the file).
+// interface backup ("MainMenu~.nib", which the interface tools leave beside the file) and nothing a
+// killed run of ours left behind ("MainMenu--temp.strings", a hidden side file of a write).
 bool isSourceFileName(QStringView name);
 
 } // namespace qm

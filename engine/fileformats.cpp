@@ -4,8 +4,10 @@
 #include "engine/nibtoolformat.h"
 #include "engine/plistformat.h"
 #include "engine/stringsformat.h"
+#include "platform/files.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace qm {
 
@@ -56,8 +58,12 @@ QStringList acceptedExtensions()
 
 bool isSourceFileName(QStringView name)
 {
+    // What a run of this program killed in mid-export may have left: the side files of its atomic
+    // writes, and (from earlier versions) the strings files exchanged with the interface tools.
+    static const QRegularExpression toolStrings(QStringLiteral("(--|__)temp(-[0-9]+)?\\.strings$"));
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 && !name.contains(u"~.nib") && acceptedExtensions().contains(name.sliced(dot + 1));
+    return dot >= 0 && !name.contains(u"~.nib") && acceptedExtensions().contains(name.sliced(dot + 1))
+           && !isTemporaryFileName(name.toString()) && !toolStrings.match(name).hasMatch();
 }
 
 } // namespace qm

@@ -30,6 +30,10 @@ private slots:
         QTest::newRow("other kind") << u"Notes.txt"_s << false;
         QTest::newRow("letter case differs") << u"Upper.STRINGS"_s << false;
         QTest::newRow("no extension") << u"strings"_s << false;
+        QTest::newRow("a side file of a write") << u".qmtmp-1x2y3z.strings"_s << false;
+        QTest::newRow("ibtool's strings file") << u"MainMenu__temp.strings"_s << false;
+        QTest::newRow("nibtool's strings file, numbered") << u"MainMenu--temp-2.strings"_s << false;
+        QTest::newRow("temp as a word of the name") << u"Template.strings"_s << true;
     }
     void sourceFileNames()
     {
