@@ -155,13 +155,19 @@ Result<PlistValue> readDecodedPropertyList(const QByteArray &bytes, StringsFileE
         return failure(Failure::Kind::Malformed, u"the file is empty"_s);
     if (std::optional<Result<PlistValue>> binary = readBinaryPropertyList(bytes))
         return std::move(*binary);
+    // Read as text, as the platform does; when that fails too, the reason is the binary form's.
+    const auto brokenBinary = [&] {
+        return failure(Failure::Kind::Malformed, u"not a valid binary property list: its trailer's offsets or sizes are out of range"_s);
+    };
     Result<QString> text = decodePropertyListText(bytes);
     if (!text)
-        return text.failure();
+        return bytes.startsWith("bplist") ? brokenBinary() : text.failure();
     Result<PlistValue> xml = readXmlPropertyList(*text);
     if (xml)
         return xml;
     Result<PlistValue> openStep = readTextPropertyList(*text, end);
+    if (!openStep && bytes.startsWith("bplist"))
+        return brokenBinary();
     if (openStep || !looksLikeXml(*text))
         return openStep;
     return xml;

@@ -120,7 +120,11 @@ void PlistBinaryTest::damagedTrailerIsNotBinary()
     file[file.size() - 1] = 'd'; // table offset past the trailer
     const qm::Result<PlistValue> value = qm::readPropertyList(file);
     QVERIFY(!value.ok());
-    QVERIFY(value.failure().line > 0); // reported by the text reader
+    // Tried as text as on the platform, but reported as what it is.
+    QVERIFY2(value.failure().text.contains(u"binary property list"_s), qPrintable(value.failure().text));
+    // Bytes that are not UTF-8 after the header say the same, not "not valid UTF-8".
+    file.append("\xff\xfe\xfd");
+    QVERIFY(qm::readPropertyList(file).failure().text.contains(u"binary property list"_s));
 }
 
 // The map-to-strings-file writer: quotes escaped, nothing else; texts only; the map's order.
