@@ -121,6 +121,11 @@ Result<QString> sourceText(const QString &path)
             return stringsFileStyleString(list->dictionary());
         return failure(Failure::Kind::Malformed, u"binary property list that holds no map of texts"_s, path);
     }
+    // What the system's own reader refuses (bytes that are not UTF-8, a file cut short) the application
+    // never shows either: read as MacRoman or in part, its texts would be garbled or dropped unseen.
+    if (const Result<PlistValue> list = readPropertyList(*bytes); !list && !bytes->isEmpty())
+        return failure(Failure::Kind::Malformed, u"the system does not read this strings file: "_s + list.failure().describe(),
+                       path);
     std::optional<QString> text = textFromFileData(*bytes);
     if (!text)
         return failure(Failure::Kind::Malformed, bytes->isEmpty() ? u"empty file"_s : u"text in no known encoding"_s, path);

@@ -20,6 +20,8 @@ private slots:
     void readPrintsJson();
     void readPrintsText();
     void readReportsAnUnreadableSource();
+    void readRefusesWhatTheSystemRefuses_data();
+    void readRefusesWhatTheSystemRefuses();
     void localizeWritesAndMergesTheDictionary();
     void localizeLeavesABrokenDictionaryAlone();
     void localizeKeepsEveryTranslation();
@@ -88,6 +90,25 @@ void ReadLocalizeCommandsTest::readReportsAnUnreadableSource()
                                                             "<string key=\"NSTitle\">Quit</string></object></data></archive>")});
     QCOMPARE(noIds.exitCode, 1);
     QVERIFY2(noIds.err.contains(u"1 localizable texts found, but none on an object with an object ID"_s), qPrintable(noIds.err));
+}
+
+void ReadLocalizeCommandsTest::readRefusesWhatTheSystemRefuses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The last pair would be dropped unseen.
+    QTest::newRow("cut in a pair") << QByteArray("\"a\" = \"b\";\n\"c\" = \"d");
+    // Read as MacRoman, the texts would be garbled.
+    QTest::newRow("not UTF-8") << QByteArray("\"a\" = \"\xe9t\xe9\";\n");
+    QTest::newRow("cut in a comment") << QByteArray("\"a\" = \"b\";\n/* \"c\" = \"d\";\n");
+}
+
+void ReadLocalizeCommandsTest::readRefusesWhatTheSystemRefuses()
+{
+    QFETCH(QByteArray, bytes);
+    const Run result = run({u"read"_s, write(u"Localizable.strings"_s, bytes), u"--json"_s});
+    QCOMPARE(result.exitCode, 1);
+    const QString reason = QJsonDocument::fromJson(result.out.toUtf8()).object().value(u"initError").toString();
+    QVERIFY2(reason.contains(u"the system does not read"_s), qPrintable(result.out + result.err));
 }
 
 void ReadLocalizeCommandsTest::localizeWritesAndMergesTheDictionary()

@@ -201,7 +201,7 @@ void StringsFormatTest::reading_data()
     QTest::newRow("UTF-16 little-endian") << utf16(text, true) << none << none << expected;
     QTest::newRow("UTF-16 big-endian") << utf16(text, false) << none << none << expected;
     QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xef\xbb\xbf") + text.toUtf8() << none << none << expected;
-    QTest::newRow("MacRoman") << QByteArray("\"a\" = \"\x8a\";\n") << none << none << QStringList{u"a|ä|ä|todo"_s};
+    QTest::newRow("MacRoman, refused") << QByteArray("\"a\" = \"\x8a\";\n") << none << none << QStringList();
     QTest::newRow("unreadable maps give no translations")
         << QByteArray("\"a\" = \"A\";\n") << QByteArray("not { a list") << QByteArray("\x00\x01", 2)
         << QStringList{u"a|A|A|todo"_s};
