@@ -2,6 +2,8 @@
 
 #include "engine/textoperations.h"
 
+#include <QStringDecoder>
+
 using namespace Qt::StringLiterals;
 
 namespace qm {
@@ -24,13 +26,56 @@ qsizetype findElement(QStringView text, QStringView name)
     return -1;
 }
 
-// The content of the first element of that name: after its tag's ">", before the next "<".
+// The text an XML character reference or one of the five named entities stands for; none for
+// anything else, which then stays as it is.
+std::optional<QString> entityText(QStringView name)
+{
+    static const std::pair<QStringView, QStringView> named[] = {
+        {u"amp", u"&"}, {u"lt", u"<"}, {u"gt", u">"}, {u"quot", u"\""}, {u"apos", u"'"}};
+    for (const auto &[entity, text] : named) {
+        if (name == entity)
+            return text.toString();
+    }
+    if (name.size() < 2 || name.front() != u'#')
+        return std::nullopt;
+    bool ok = false;
+    const bool hex = name.at(1) == u'x' || name.at(1) == u'X';
+    const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
+    const char32_t character = code;
+    return QString::fromUcs4(&character, 1);
+}
+
+QString decodedEntities(const QString &text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    QString decoded;
+    decoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype end = text.at(i) == u'&' ? text.indexOf(u';', i + 1) : -1;
+        const std::optional<QString> replaced =
+            end > i && end - i <= 10 ? entityText(QStringView(text).mid(i + 1, end - i - 1)) : std::nullopt;
+        if (replaced) {
+            decoded += *replaced;
+            i = end;
+        } else {
+            decoded += text.at(i);
+        }
+    }
+    return decoded;
+}
+
+// The content of the first element of that name: after its tag's ">", before the next "<", with
+// its entities decoded ("Hello &amp; bye" is "Hello & bye").
 Word elementText(QStringView set, QStringView name)
 {
     const qsizetype at = findElement(set, name);
     if (at < 0)
         return std::nullopt;
-    return substringFromTo(set.mid(at), u">", u"<");
+    const Word raw = substringFromTo(set.mid(at), u">", u"<");
+    return raw ? Word(decodedEntities(*raw)) : raw;
 }
 
 Word elementLanguage(QStringView set, QStringView name)
@@ -55,6 +100,20 @@ std::vector<GlossarySet> readGlossarySets(QStringView text)
         from = next + marker.size();
     }
     return sets;
+}
+
+Status checkGlossaryData(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return failure(Failure::Kind::Malformed, u"the glossary is not UTF-8 text"_s);
+    const qsizetype opened = text.count(u"<TranslationSet>"_s);
+    if (opened == 0)
+        return failure(Failure::Kind::Malformed, u"the glossary holds no translation set"_s);
+    if (text.count(u"</TranslationSet>"_s) < opened)
+        return failure(Failure::Kind::Malformed, u"a translation set of the glossary is not closed"_s);
+    return success();
 }
 
 } // namespace qm

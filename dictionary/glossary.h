@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/word.h"
+#include "platform/result.h"
+
+#include <QByteArray>
 
 #include <QStringView>
 
@@ -19,7 +22,11 @@ struct GlossarySet {
 
 // The sets of a glossary's text, split at every "<TranslationSet>", in order (the text before the
 // first one is a set too). Element names are found only as element names, ignoring letter case, so a
-// text such as Database or Transfer is taken whole; texts stay as they stand, entities undecoded.
+// text such as Database or Transfer is taken whole; texts keep their spaces, entities decoded.
 std::vector<GlossarySet> readGlossarySets(QStringView text);
+
+// Why a glossary file's bytes cannot be imported whole, for the command line to say: not UTF-8, no
+// translation set at all, or a set left open (a file cut short).
+Status checkGlossaryData(const QByteArray &bytes);
 
 } // namespace qm

@@ -5,6 +5,7 @@
 #include "dictionary/dictionarybackups.h"
 #include "dictionary/dictionarycleaner.h"
 #include "dictionary/dictwindowcontroller.h"
+#include "dictionary/glossary.h"
 #include "dictionary/suggestionindex.h"
 #include "dictionary/tmxexchange.h"
 #include "document/languagetable.h"
@@ -141,9 +142,20 @@ int import(const QString &path, const QStringList &codes, const QStringList &fil
                     << "\nquillmere-cli dict: the dictionary file is left as it is; nothing was imported\n";
         return 1;
     }
+    // Each file that cannot be imported whole is named; the others are imported all the same.
+    int status = 0;
     for (const QString &file : files) {
-        if (!QFileInfo::exists(file))
+        if (!QFileInfo::exists(file)) {
             context.err << "quillmere-cli dict: " << file << ": no such file\n";
+            status = 1;
+        } else if (QFileInfo(file).suffix() == u"ad") {
+            const qm::Result<QByteArray> bytes = qm::readFile(file);
+            const qm::Status usable = bytes ? qm::checkGlossaryData(*bytes) : qm::Status(bytes.failure());
+            if (!usable) {
+                context.err << "quillmere-cli dict: " << file << ": " << usable.failure().text << '\n';
+                status = 1;
+            }
+        }
     }
     browser.importer().setFormatEnvironment(formatEnvironmentFromDefaults());
     browser.registerMyNotifications();
@@ -159,7 +171,7 @@ int import(const QString &path, const QStringList &codes, const QStringList &fil
     }
     context.out << "added " << (browser.entries().size() - before) << " pairs; " << browser.entries().size()
                 << " in " << path << '\n';
-    return 0;
+    return status;
 }
 
 // Newest first, numbered as `restore` takes them.

@@ -21,6 +21,8 @@ private slots:
     void importThenShow();
     void showSearches();
     void unparsableDictionaryIsLeftAlone();
+    void importNamesWhatItCannotImport_data();
+    void importNamesWhatItCannotImport();
     void badArguments_data();
     void badArguments();
 
@@ -118,6 +120,34 @@ void DictCommandTest::badArguments()
     const Run result = run(arguments);
     QCOMPARE(result.exitCode, 2);
     QVERIFY(!result.err.isEmpty());
+}
+
+void DictCommandTest::importNamesWhatItCannotImport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // empty: no such file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << u"Missing.ad"_s << QByteArray() << u"no such file"_s;
+    QTest::newRow("not UTF-8") << u"Latin.ad"_s
+                               << QByteArray("<TranslationSet><base loc=\"en\">Caf\xe9</base></TranslationSet>")
+                               << u"not UTF-8"_s;
+    QTest::newRow("cut short") << u"Cut.ad"_s << QByteArray("<TranslationSet><base loc=\"en\">Open</base><tran loc")
+                               << u"not closed"_s;
+    QTest::newRow("no set") << u"Notes.ad"_s << QByteArray("<glossary/>") << u"no translation set"_s;
+}
+
+void DictCommandTest::importNamesWhatItCannotImport()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString bad = bytes.isEmpty() ? m_dir->filePath(name) : write(name, bytes);
+    const QString good = write(u"Localizable.strings"_s, "\"Open\" = \"Ouvrir\";\n");
+    const Run imported = run({u"import"_s, u"English"_s, u"French"_s, bad, good});
+    QCOMPARE(imported.exitCode, 1);
+    QVERIFY2(imported.err.contains(name) && imported.err.contains(reason), qPrintable(imported.err));
+    // What could be imported is.
+    QVERIFY(imported.out.startsWith(u"added 1 pairs"_s));
 }
 
 QM_TEST(DictCommandTest)

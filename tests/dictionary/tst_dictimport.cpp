@@ -72,9 +72,12 @@ void DictImportTest::glossarySets_data()
     QTest::newRow("element names inside the texts")
         << u"<TranslationSet><BASE loc=\"en\">Database Transfer</BASE><tran loc=\"fr\">Entrant tranche</tran>"_s
         << QStringList{u"Database Transfer"_s, u"en"_s, u"Entrant tranche"_s, u"fr"_s};
-    QTest::newRow("entities stay") << u"<TranslationSet><base loc=\"en\">Save &amp; Quit</base>"
-                                      "<tran loc=\"fr\">Enregistrer &amp; quitter</tran>"_s
-                                   << QStringList{u"Save &amp; Quit"_s, u"en"_s, u"Enregistrer &amp; quitter"_s, u"fr"_s};
+    QTest::newRow("entities decoded") << u"<TranslationSet><base loc=\"en\">Save &amp; Quit &lt;now&gt;</base>"
+                                         "<tran loc=\"fr\">Enregistrer &amp; quitter &#233;&#x2026;</tran>"_s
+                                      << QStringList{u"Save & Quit <now>"_s, u"en"_s, u"Enregistrer & quitter é…"_s,
+                                                     u"fr"_s};
+    QTest::newRow("what is no entity stays") << u"<TranslationSet><base loc=\"en\">A & B &bogus; &#0; &#xD800;</base>"_s
+                                             << QStringList{u"A & B &bogus; &#0; &#xD800;"_s, u"en"_s, u"-"_s, u"-"_s};
     QTest::newRow("white space stays") << u"<TranslationSet><base loc=\"en\"> Open\n</base><tran loc=\"fr\">Ouvrir</tran>"_s
                                        << QStringList{u" Open\n"_s, u"en"_s, u"Ouvrir"_s, u"fr"_s};
     QTest::newRow("empty translation") << u"<TranslationSet><base loc=\"en\">Open</base><tran loc=\"fr\"></tran>"_s
@@ -105,11 +108,11 @@ void DictImportTest::glossaryImport_data()
     QTest::addColumn<QString>("dictionary");
     QTest::addColumn<QStringList>("pairs");
     QTest::newRow("base to target") << u"English-French.strings"_s
-                                    << QStringList{u"Open=Ouvrir"_s, u"Save &amp; Quit=Enregistrer &amp; quitter"_s,
+                                    << QStringList{u"Open=Ouvrir"_s, u"Save & Quit=Enregistrer & quitter"_s,
                                                    u"Database=Base de données"_s};
     QTest::newRow("target to base, swapped") << u"French-English.strings"_s
                                              << QStringList{u"Ouvrir=Open"_s,
-                                                            u"Enregistrer &amp; quitter=Save &amp; Quit"_s,
+                                                            u"Enregistrer & quitter=Save & Quit"_s,
                                                             u"Base de données=Database"_s};
     QTest::newRow("another pair") << u"English-German.strings"_s << QStringList{u"Close=Schließen"_s};
     QTest::newRow("languages not in the table") << u"Elvish-Dwarvish.strings"_s << QStringList{};
