@@ -140,8 +140,10 @@ def main():
                        [str(plistcount), "list.binary.plist"], folder, env)
             bench.pair("plist XML --count (libplist parse)", count, ["plist", "list.xml.plist", "--count"],
                        [str(plistcount), "list.xml.plist"], folder, env)
-            bench.pair("plist XML (plistutil to binary)", count, ["plist", "list.xml.plist"],
-                       ["plistutil", "-i", "list.xml.plist", "-o", "converted.bin", "-f", "bin"], folder, env)
+            # plistutil takes minutes a run to write a binary list of a million values: not past 100k.
+            if count <= 100000:
+                bench.pair("plist XML (plistutil to binary)", count, ["plist", "list.xml.plist"],
+                           ["plistutil", "-i", "list.xml.plist", "-o", "converted.bin", "-f", "bin"], folder, env)
             shutil.rmtree(folder)
         print(f"load average {' '.join(f'{l:.1f}' for l in os.getloadavg())} at the end")
 
