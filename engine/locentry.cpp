@@ -59,6 +59,15 @@ bool hasEmptyKeyLine(QStringView text)
     return text.startsWith(u"\"\" = ");
 }
 
+// Where the strings line of an entry starts: after the comment line that an interface tool or an
+// older reader puts in front of it. Reading and writing the translation both start here, so that an
+// edit never reaches into the comment, whatever the comment holds.
+qsizetype pairLineStart(QStringView text)
+{
+    const qsizetype lineFeed = text.indexOf(u'\n');
+    return lineFeed < 0 ? 0 : lineFeed + 1;
+}
+
 QString stringsLine(const Word &key, const Word &value)
 {
     return u"\""_s + wordText(key) + u"\" = \""_s + wordText(value) + u"\";"_s;
@@ -178,12 +187,10 @@ Word LocEntry::baseWordOf(QStringView text, bool leopard)
 
 Word LocEntry::localizedWordOf(QStringView text)
 {
-    const qsizetype lineFeed = text.indexOf(u'\n');
-    if (lineFeed < 0)
-        return valueAfter(text, 0);
-    if (lineFeed + 1 >= text.size())
+    const qsizetype line = pairLineStart(text);
+    if (line >= text.size())
         return std::nullopt;
-    return valueAfter(text, lineFeed + 1);
+    return valueAfter(text, line);
 }
 
 QString LocEntry::entryBody() const
@@ -264,13 +271,14 @@ void LocEntry::setEscapedLocalizedWord(const QString &escaped, bool changed)
 {
     if (changed)
         setCheck(true);
-    const QStringView delimiter = isLeopardNibEntry() ? QStringView(u"\" = \"") : kValueStart;
-    const qsizetype at = indexOfExact(m_entry, delimiter);
+    const qsizetype line = pairLineStart(m_entry);
+    const qsizetype at = line < m_entry.size() ? indexOfExact(m_entry, kValueStart, line) : -1;
     if (at < 0)
         return;
+    const qsizetype valueStart = at + kValueStart.size();
     QString text;
-    text.reserve(at + delimiter.size() + escaped.size() + kValueEnd.size());
-    text.append(QStringView(m_entry).first(at + delimiter.size())).append(escaped).append(kValueEnd);
+    text.reserve(valueStart + escaped.size() + kValueEnd.size());
+    text.append(QStringView(m_entry).first(valueStart)).append(escaped).append(kValueEnd);
     setText(text);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/locentry.h"
+#include "engine/textoperations.h"
 #include "formats/plistvalue.h"
 #include "tests/engine/notificationspy.h"
 #include "tests/testsupport.h"
@@ -31,6 +32,8 @@ private slots:
     void quotesAreStoredEscaped();
     void quoteBeforeSemicolonReadsBackWhole();
     void ibtoolEntryKeepsItsComment();
+    void editChangesOnlyTheTranslation_data();
+    void editChangesOnlyTheTranslation();
     void stringsEntryWritesItsKey();
     void setCheckAlwaysPosts();
     void checkNeedToLocalize_data();
@@ -220,6 +223,44 @@ void LocEntryTest::ibtoolEntryKeepsItsComment()
     QCOMPARE(entry->objectID(), Word(u"5"_s));
     QCOMPARE(entry->wordType(), Word(u"title"_s));
     QCOMPARE(entry->localizedWord(), Word(u"Aktualisierung"_s));
+    QVERIFY(entry->isDone());
+}
+
+void LocEntryTest::editChangesOnlyTheTranslation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("edited");
+    QTest::newRow("plain") << u"\"Close\" = \"Close\";"_s << u"Fermer"_s << u"\"Close\" = \"Fermer\";"_s;
+    QTest::newRow("strings with key comment") << kStrings << u"Ouvrir"_s << u"/* \"Title\"=\"Open\" */\n\"Open\" = \"Ouvrir\";"_s;
+    QTest::newRow("interface menu item")
+        << u"/* Class = \"NSMenuItem\"; title = \"Close\"; ObjectID = \"73\"; */\n\"73.title\" = \"Close\";"_s << u"Fermer"_s
+        << u"/* Class = \"NSMenuItem\"; title = \"Close\"; ObjectID = \"73\"; */\n\"73.title\" = \"Fermer\";"_s;
+    QTest::newRow("interface text with quotes")
+        << u"/* Class = \"NSButton\"; title = \"Say \\\"hi\\\"\"; ObjectID = \"9\"; */\n\"9.title\" = \"Say \\\"hi\\\"\";"_s
+        << u"Dis \"salut\""_s
+        << u"/* Class = \"NSButton\"; title = \"Say \\\"hi\\\"\"; ObjectID = \"9\"; */\n\"9.title\" = \"Dis \\\"salut\\\"\";"_s;
+    // A comment that holds an equals sign and a quote of its own stays as it was.
+    QTest::newRow("comment with a pair in it") << u"/* Title = \"Open\" */\n\"Open\" = \"Open\";"_s << u"Ouvrir"_s
+                                               << u"/* Title = \"Open\" */\n\"Open\" = \"Ouvrir\";"_s;
+}
+
+void LocEntryTest::editChangesOnlyTheTranslation()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, translation);
+    const std::unique_ptr<LocEntry> entry = LocEntry::initWithEntry(text);
+    const Word key = entry->keyWord();
+    const Word base = entry->baseWord();
+    const Word objectID = entry->objectID();
+    const Word type = entry->wordType();
+    entry->setLocalizedWord(translation);
+    QTEST(entry->entry(), "edited");
+    QCOMPARE(entry->localizedWord(), Word(qm::escapeForStringsFile(translation)));
+    QCOMPARE(entry->keyWord(), key);
+    QCOMPARE(entry->baseWord(), base);
+    QCOMPARE(entry->objectID(), objectID);
+    QCOMPARE(entry->wordType(), type);
     QVERIFY(entry->isDone());
 }
 
