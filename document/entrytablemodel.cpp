@@ -1,5 +1,6 @@
 #include "document/entrytablemodel.h"
 
+#include "document/mydocument.h"
 #include "engine/localizedstrings.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
@@ -214,6 +215,11 @@ QVariant EntryTableModel::problemData(const LocEntry *entry, int role) const
     return icon.isNull() ? QVariant() : QVariant(icon);
 }
 
+void EntryTableModel::setDocument(MyDocument *document)
+{
+    m_document = document;
+}
+
 bool EntryTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     LocEntry *entry = entryAt(index.row());
@@ -221,11 +227,20 @@ bool EntryTableModel::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     if (index.column() == DoneColumn && role == Qt::CheckStateRole) {
         // The entry's notification redraws the row.
-        entry->setCheck(value.toInt() == Qt::Checked);
+        const bool done = value.toInt() == Qt::Checked;
+        if (m_document)
+            m_document->setEntriesDone({entry}, done);
+        else
+            entry->setCheck(done);
         return true;
     }
     if (index.column() == TranslationColumn && role == Qt::EditRole) {
-        entry->setLocalizedWord(value.toString());
+        const QString translation = value.toString();
+        if (m_document)
+            m_document->editEntries(localizedString(u"Edit Translation"_s), {entry},
+                                    [&](LocEntry &edited) { edited.setLocalizedWord(translation); });
+        else
+            entry->setLocalizedWord(translation);
         entryChanged(entry);
         return true;
     }

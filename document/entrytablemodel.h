@@ -14,6 +14,7 @@
 namespace qm {
 
 class LocEntry;
+class MyDocument;
 class LocFile;
 
 // The entry table of a document window: the shown entries of one file (key, base word, translation,
@@ -52,6 +53,9 @@ public:
     void setFile(LocFile *file);
     EntrySelection &selection() { return m_selection; }
     const EntrySelection &selection() const { return m_selection; }
+    // Where the table's own edits (a translation typed into a cell, a done box) are made, so that they
+    // are undone like every other edit; a model without one edits the entry itself.
+    void setDocument(MyDocument *document);
 
     LocEntry *entryAt(int row) const;
     // The row of a shown entry, or -1.
@@ -82,6 +86,7 @@ private:
     QVariant problemData(const LocEntry *entry, int role) const;
 
     QPointer<LocFile> m_file;
+    QPointer<MyDocument> m_document;
     EntryProblemCache m_problems;
     QIcon m_warningIcon;
     QIcon m_errorIcon;

@@ -5,7 +5,9 @@
 #include "document/languagetable.h"
 #include "document/pathnames.h"
 #include "engine/locarchiving.h"
+#include "engine/locentry.h"
 #include "engine/locfile.h"
+#include "engine/localizedstrings.h"
 #include "formats/archivedecoder.h"
 #include "formats/archiver.h"
 #include "platform/files.h"
@@ -53,9 +55,14 @@ MyDocument::MyDocument(UserDefaults &defaults, QObject *parent)
     , m_locLangFrom(defaults.value(settings::baseLanguage))
     , m_locLangTo(defaults.value(settings::targetLanguage))
 {
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, &MyDocument::emitEditedIfChanged);
 }
 
-MyDocument::~MyDocument() = default;
+MyDocument::~MyDocument()
+{
+    // The stack empties itself as it goes and reports it: nobody may hear that from a document that ends.
+    m_undoStack.blockSignals(true);
+}
 
 void MyDocument::setTitle(const QString &title)
 {
@@ -77,13 +84,65 @@ void MyDocument::setLocLangTo(std::optional<qint64> language)
 
 void MyDocument::setFiles(std::vector<std::unique_ptr<LocFile>> files)
 {
+    forgetEntryEdits();
     m_files = std::move(files);
     emit filesChanged();
 }
 
 std::vector<std::unique_ptr<LocFile>> MyDocument::takeFiles()
 {
+    forgetEntryEdits();
     return std::exchange(m_files, {});
+}
+
+void MyDocument::forgetEntryEdits()
+{
+    if (m_undoStack.count() == 0)
+        return;
+    if (!m_undoStack.isClean())
+        ++m_changeCount;
+    m_undoStack.clear();
+    emitEditedIfChanged();
+}
+
+void MyDocument::editEntries(const QString &actionText, const QList<LocEntry *> &entries,
+                             const std::function<void(LocEntry &)> &edit, EntryEditCommand::Kind kind)
+{
+    std::vector<EntryEditCommand::Change> changes;
+    for (LocEntry *entry : entries) {
+        if (!entry)
+            continue;
+        const EntryEditCommand::State before = EntryEditCommand::stateOf(*entry);
+        edit(*entry);
+        EntryEditCommand::State after = EntryEditCommand::stateOf(*entry);
+        if (after.text != before.text || after.done != before.done)
+            changes.push_back({entry, before, std::move(after)});
+    }
+    if (changes.empty())
+        return;
+    m_undoStack.push(new EntryEditCommand(actionText, std::move(changes), kind,
+                                          [this](const std::vector<EntryEditCommand::Change> &restored) {
+                                              QList<LocEntry *> list;
+                                              list.reserve(qsizetype(restored.size()));
+                                              for (const EntryEditCommand::Change &change : restored)
+                                                  list.append(change.entry);
+                                              emit entriesRestored(list);
+                                          }));
+}
+
+void MyDocument::typeTranslation(LocEntry *entry, const QString &translation)
+{
+    editEntries(
+        localizedString(u"Typing"_s), {entry}, [&](LocEntry &edited) { edited.setLocalizedWord(translation); },
+        EntryEditCommand::Kind::Typing);
+}
+
+void MyDocument::setEntriesDone(const QList<LocEntry *> &entries, bool done)
+{
+    editEntries(done ? localizedString(u"Mark Done"_s) : localizedString(u"Mark Not Done"_s), entries,
+                [done](LocEntry &entry) { entry.setCheck(done); });
+    if (done && !entries.isEmpty())
+        emit entriesFinished();
 }
 
 LocFile *MyDocument::appendFile(std::unique_ptr<LocFile> file)
@@ -245,7 +304,6 @@ Status MyDocument::readFromFile(const QString &path)
 
 void MyDocument::updateChangeCount(ChangeKind change)
 {
-    const bool wasEdited = isDocumentEdited();
     switch (change) {
     case ChangeKind::Done:
         ++m_changeCount;
@@ -255,10 +313,18 @@ void MyDocument::updateChangeCount(ChangeKind change)
         break;
     case ChangeKind::Cleared:
         m_changeCount = 0;
+        m_undoStack.setClean();
         break;
     }
-    if (wasEdited != isDocumentEdited())
-        emit editedChanged(isDocumentEdited());
+    emitEditedIfChanged();
+}
+
+void MyDocument::emitEditedIfChanged()
+{
+    if (m_edited == isDocumentEdited())
+        return;
+    m_edited = isDocumentEdited();
+    emit editedChanged(m_edited);
 }
 
 QVariant MyDocument::valueForKey(QStringView key) const

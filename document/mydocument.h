@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/entryeditcommand.h"
 #include "engine/fileformat.h"
 #include "engine/word.h"
 #include "platform/object.h"
@@ -9,7 +10,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUndoStack>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +20,7 @@
 namespace qm {
 
 class DictController;
+class LocEntry;
 class LocFile;
 class UserDefaults;
 
@@ -94,7 +98,22 @@ public:
     Status writeToFile(const QString &path);
     Status readFromFile(const QString &path);
 
-    bool isDocumentEdited() const { return m_changeCount != 0; }
+    // Every change of entries' translations and done marks goes through these: the change is made at
+    // once and becomes one step on the undo stack, which marks the document edited. Entries the edit
+    // leaves as they were are no part of the step; an edit that changes none pushes nothing.
+    void editEntries(const QString &actionText, const QList<LocEntry *> &entries,
+                     const std::function<void(LocEntry &)> &edit,
+                     EntryEditCommand::Kind kind = EntryEditCommand::Kind::Other);
+    // Typing in the translation editor: the keystrokes in one entry make one step.
+    void typeTranslation(LocEntry *entry, const QString &translation);
+    // The translator finishing entries (marking them done): also reported by entriesFinished(), even
+    // when they were done already, since that is when the work on them is over.
+    void setEntriesDone(const QList<LocEntry *> &entries, bool done);
+    QUndoStack &undoStack() { return m_undoStack; }
+
+    // Edited while a change is made that is not on the undo stack, or the stack is not where the
+    // project file was saved or read.
+    bool isDocumentEdited() const { return m_changeCount != 0 || !m_undoStack.isClean(); }
     void updateChangeCount(ChangeKind change);
     // Marks the document edited: typing in the translation editor, the end of adding files, ...
     void update() { updateChangeCount(ChangeKind::Done); }
@@ -111,8 +130,16 @@ signals:
     void filesChanged();
     void loadingFilesChanged();
     void editedChanged(bool edited);
+    void entriesFinished();
+    // An undo or redo gave these entries their earlier or later texts and marks.
+    void entriesRestored(const QList<qm::LocEntry *> &entries);
 
 private:
+    // The stack holds entries by pointer: before files go, it is emptied, and what it held stays an
+    // unsaved change.
+    void forgetEntryEdits();
+    void emitEditedIfChanged();
+
     UserDefaults &m_defaults;
     FormatEnvironment m_environment;
     QString m_title;
@@ -122,6 +149,8 @@ private:
     bool m_loadingFiles = false;
     bool m_continuousSpellChecking = false;
     int m_changeCount = 0;
+    QUndoStack m_undoStack;
+    bool m_edited = false; // as last reported by editedChanged()
     QPointer<DictController> m_dictController;
 };
 

@@ -2,6 +2,7 @@
 
 #include "dictionary/suggestionindex.h"
 #include "document/mydocument.h"
+#include "engine/localizedstrings.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "formats/propertylist.h"
@@ -36,33 +37,34 @@ QString PretranslationSummary::text() const
     return summary + u'.';
 }
 
-PretranslationSummary pretranslateFiles(const std::vector<std::unique_ptr<LocFile>> &files,
-                                        const SuggestionIndex &index, int minimumScore)
+PretranslationSummary pretranslateFiles(MyDocument &document, const SuggestionIndex &index, int minimumScore)
 {
     PretranslationSummary summary;
+    QList<LocEntry *> entries;
+    for (const std::unique_ptr<LocFile> &file : document.files())
+        entries.append(file->allEntries());
     // Interface files repeat their texts ("OK", "Cancel"): each is looked up once.
     QHash<QString, std::vector<Suggestion>> found;
-    for (const std::unique_ptr<LocFile> &file : files) {
-        for (LocEntry *entry : file->allEntries()) {
-            if (!hasNoTranslation(*entry))
-                continue;
-            ++summary.untranslated;
-            const QString text = wordText(entry->baseText());
-            auto cached = found.find(text);
-            if (cached == found.end())
-                cached = found.insert(text, index.suggestionsFor(text, 1, minimumScore));
-            if (cached->empty())
-                continue;
-            const Suggestion &best = cached->front();
-            const QString translation = wordText(best.entry->value());
-            if (wordsEqual(entry->localizedText(), translation))
-                continue; // already what the dictionary says: nothing to review
-            entry->setLocalizedText(translation);
-            entry->setCheck(false);
-            ++summary.filled;
-            ++summary.filledByBand[PretranslationSummary::bandOf(best.score)];
-        }
-    }
+    // One step on the undo stack for the whole run.
+    document.editEntries(localizedString(u"Pre-translate"_s), entries, [&](LocEntry &entry) {
+        if (!hasNoTranslation(entry))
+            return;
+        ++summary.untranslated;
+        const QString text = wordText(entry.baseText());
+        auto cached = found.find(text);
+        if (cached == found.end())
+            cached = found.insert(text, index.suggestionsFor(text, 1, minimumScore));
+        if (cached->empty())
+            return;
+        const Suggestion &best = cached->front();
+        const QString translation = wordText(best.entry->value());
+        if (wordsEqual(entry.localizedText(), translation))
+            return; // already what the dictionary says: nothing to review
+        entry.setLocalizedText(translation);
+        entry.setCheck(false);
+        ++summary.filled;
+        ++summary.filledByBand[PretranslationSummary::bandOf(best.score)];
+    });
     return summary;
 }
 
@@ -77,10 +79,7 @@ Result<PretranslationSummary> pretranslate(MyDocument &document, int minimumScor
     if (!read->isDictionary())
         return failure(Failure::Kind::Malformed, u"not a dictionary of texts"_s, *path);
     const SuggestionIndex index(dictEntriesOfMap(read->dictionary()));
-    const PretranslationSummary summary = pretranslateFiles(document.files(), index, minimumScore);
-    if (summary.filled > 0)
-        document.update();
-    return summary;
+    return pretranslateFiles(document, index, minimumScore);
 }
 
 } // namespace qm

@@ -6,12 +6,9 @@
 
 #include <functional>
 #include <map>
-#include <memory>
-#include <vector>
 
 namespace qm {
 
-class LocFile;
 class MyDocument;
 class SuggestionIndex;
 
@@ -31,13 +28,11 @@ constexpr int defaultPretranslationScore = 85;
 
 // Every entry that is not done and whose translation is missing or still its base word takes the
 // translation of its best suggestion scoring `minimumScore` or more, and stays not done so that the
-// translator reviews it.
-PretranslationSummary pretranslateFiles(const std::vector<std::unique_ptr<LocFile>> &files,
-                                        const SuggestionIndex &index, int minimumScore);
+// translator reviews it. The run is one step of the document's undo stack, which marks it edited.
+PretranslationSummary pretranslateFiles(MyDocument &document, const SuggestionIndex &index, int minimumScore);
 
-// The document action: pre-translates from the dictionary of the document's language pair and marks
-// the document edited when anything was filled. A missing or unreadable dictionary is a failure and
-// changes nothing.
+// The document action: pre-translates from the dictionary of the document's language pair. A missing
+// or unreadable dictionary is a failure and changes nothing.
 Result<PretranslationSummary> pretranslate(MyDocument &document, int minimumScore = defaultPretranslationScore);
 
 } // namespace qm

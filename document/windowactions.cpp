@@ -9,6 +9,7 @@
 #include "platform/deferredcall.h"
 #include "platform/userdefaults.h"
 
+#include <QGuiApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -37,6 +38,8 @@ WindowActions::WindowActions(MyDocument &document, UserInterface &userInterface,
     , m_fileAdder(document, userInterface, std::move(bundleFileTypes))
     , m_exporter(document, userInterface)
 {
+    // The table's own edits go through the document, so that they are undone like every other.
+    m_entryTableModel.setDocument(&m_document);
     connect(&m_document, &MyDocument::filesChanged, this, &WindowActions::refreshFilesContent);
     connectFilesArrayController();
     applyFilterSettings();
@@ -103,9 +106,26 @@ void WindowActions::previousEntry()
 
 void WindowActions::checkLocalized()
 {
-    for (LocEntry *entry : m_entryTableModel.selection().selectedEntries())
-        entry->setCheck(true);
+    m_document.setEntriesDone(m_entryTableModel.selection().selectedEntries(), true);
     selectNext();
+}
+
+void WindowActions::undo()
+{
+    m_document.undoStack().undo();
+}
+
+void WindowActions::redo()
+{
+    m_document.undoStack().redo();
+}
+
+void WindowActions::editFocusedText(const char *slot)
+{
+    // The field, editor or table that has the keyboard focus does the text command itself.
+    QObject *focused = QGuiApplication::focusObject();
+    if (focused && focused->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0)
+        QMetaObject::invokeMethod(focused, slot);
 }
 
 void WindowActions::switchButton()

@@ -63,6 +63,10 @@ public:
     void selectNext() { nextEntry(); }
     void selectPrevious() { previousEntry(); }
     void checkLocalized();
+    // The Edit menu: the document's undo stack, and the text commands of the focused field.
+    void undo();
+    void redo();
+    void editFocusedText(const char *slot);
     void switchButton();
     // Every file shows its entries that hold the text, within the current filter settings.
     void search(const QString &text);

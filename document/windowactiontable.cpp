@@ -27,6 +27,16 @@ bool hasProjectFile(const WindowState &state)
     return state.hasProjectFile;
 }
 
+bool canUndo(const WindowState &state)
+{
+    return state.canUndo;
+}
+
+bool canRedo(const WindowState &state)
+{
+    return state.canRedo;
+}
+
 WindowAction item(const QString &id, const QString &textKey, const QString &shortcut, Handler handler,
                   Predicate enabledWhen = {})
 {
@@ -67,6 +77,15 @@ const QList<WindowAction> &WindowActionTable::actions()
             hasFiles),
         item(u"actionPreferences"_s, u"Preferences…"_s, u"Ctrl+,"_s, request(WindowCommand::Preferences)),
         item(u"actionQuit"_s, u"Quit Quillmere"_s, u"Ctrl+Q"_s, request(WindowCommand::Quit)),
+        item(
+            u"actionUndo"_s, u"Undo"_s, u"Ctrl+Z"_s, [](WindowActions &actions) { actions.undo(); }, canUndo),
+        item(
+            u"actionRedo"_s, u"Redo"_s, u"Ctrl+Shift+Z"_s, [](WindowActions &actions) { actions.redo(); }, canRedo),
+        item(u"actionCut"_s, u"Cut"_s, u"Ctrl+X"_s, [](WindowActions &actions) { actions.editFocusedText("cut"); }),
+        item(u"actionCopy"_s, u"Copy"_s, u"Ctrl+C"_s, [](WindowActions &actions) { actions.editFocusedText("copy"); }),
+        item(u"actionPaste"_s, u"Paste"_s, u"Ctrl+V"_s, [](WindowActions &actions) { actions.editFocusedText("paste"); }),
+        item(u"actionSelectAll"_s, u"Select All"_s, u"Ctrl+A"_s,
+             [](WindowActions &actions) { actions.editFocusedText("selectAll"); }),
         item(u"actionNextEntry"_s, u"Next Entry"_s, u"Ctrl+Down"_s, [](WindowActions &actions) { actions.nextEntry(); }),
         item(u"actionPreviousEntry"_s, u"Previous Entry"_s, u"Ctrl+Up"_s, [](WindowActions &actions) { actions.previousEntry(); }),
         item(u"actionCheckLocalized"_s, u"Mark Done and Next"_s, u"Ctrl+Return"_s,
@@ -102,6 +121,10 @@ const QList<WindowMenu> &WindowActionTable::menus()
          {u"actionNew"_s, u"actionOpen"_s, u"menuOpenRecent"_s, u"actionClose"_s, separator, u"actionSave"_s, u"actionSaveAs"_s,
           u"actionRevert"_s, separator, u"actionAddFile"_s, u"actionExport"_s, u"actionExportAll"_s, separator, u"actionExportForTranslation"_s, u"actionImportTranslations"_s, separator, u"actionDeleteFile"_s,
           separator, u"actionPreferences"_s, separator, u"actionQuit"_s}},
+        {u"menuEdit"_s,
+         u"Edit"_s,
+         {u"actionUndo"_s, u"actionRedo"_s, separator, u"actionCut"_s, u"actionCopy"_s, u"actionPaste"_s,
+          u"actionSelectAll"_s}},
         {u"menuEntry"_s,
          u"Entry"_s,
          {u"actionNextEntry"_s, u"actionPreviousEntry"_s, u"actionCheckLocalized"_s, separator, u"actionFind"_s}},
@@ -127,7 +150,7 @@ const WindowMenu *WindowActionTable::menu(const QString &id)
 
 QStringList WindowActionTable::menuBarIds()
 {
-    return {u"menuFile"_s, u"menuEntry"_s, u"menuView"_s, u"menuDictionary"_s};
+    return {u"menuFile"_s, u"menuEdit"_s, u"menuEntry"_s, u"menuView"_s, u"menuDictionary"_s};
 }
 
 } // namespace qm

@@ -14,6 +14,8 @@ class WindowActions;
 struct WindowState {
     qsizetype fileCount = 0;
     bool hasProjectFile = false; // the document was read from or saved to a file
+    bool canUndo = false;
+    bool canRedo = false;
 };
 
 // The commands of a document window that its widgets carry out (the document's own actions are

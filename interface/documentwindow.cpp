@@ -118,13 +118,15 @@ void DocumentWindow::windowControllerDidLoadNib()
     connect(m_actions.get(), &WindowActions::fileTableReloadRequested, &m_fileListModel, &FileListModel::reloadData);
     if (m_entryTable && m_basewordField && m_entryField) {
         m_entryPanel = std::make_unique<EntryPanel>(m_entryTable, m_basewordField, m_entryField, m_actions->entryTableModel());
-        connect(m_entryPanel.get(), &EntryPanel::translationEdited, this, [this](const QString &text) {
-            m_document->update();
-            m_dictionaryPanel->lookupDictionaryWithText(text);
-        });
+        connect(m_entryPanel.get(), &EntryPanel::translationTyped, m_document.get(), &MyDocument::typeTranslation);
+        connect(m_entryPanel.get(), &EntryPanel::translationEdited, this,
+                [this](const QString &text) { m_dictionaryPanel->lookupDictionaryWithText(text); });
+        // An undo or redo may have changed the entry the editor shows.
+        connect(m_document.get(), &MyDocument::entriesRestored, m_entryPanel.get(), &EntryPanel::showSelectedEntry);
     }
     connect(m_document.get(), &MyDocument::filesChanged, this, &DocumentWindow::refreshActions);
     connect(m_document.get(), &MyDocument::editedChanged, this, &DocumentWindow::updateWindowTitle);
+    connect(&m_document->undoStack(), &QUndoStack::indexChanged, this, &DocumentWindow::refreshActions);
     connect(m_document.get(), &MyDocument::loadingFilesChanged, this, &DocumentWindow::showLoadingFiles);
 
     bindMenuActions();
@@ -323,7 +325,8 @@ void DocumentWindow::performWindowCommand(WindowCommand command)
 
 WindowState DocumentWindow::windowState() const
 {
-    return {qsizetype(m_document->files().size()), !filePath().isEmpty()};
+    return {qsizetype(m_document->files().size()), !filePath().isEmpty(), m_document->undoStack().canUndo(),
+            m_document->undoStack().canRedo()};
 }
 
 void DocumentWindow::refreshActions()

@@ -3,6 +3,7 @@
 #include "engine/locentry.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTextEdit>
@@ -41,6 +42,10 @@ EntryPanel::EntryPanel(QTableView *entryTable, QLineEdit *basewordField, QTextEd
 
     connect(&model.selection(), &EntrySelection::selectedEntriesChanged, this, &EntryPanel::showSelectedEntry);
     connect(entryField, &QTextEdit::textChanged, this, &EntryPanel::editorTextChanged);
+    // Undo and redo in the editor are the document's: typing is a step of its undo stack like every
+    // other edit, and one history serves the editor, the table and the menus.
+    entryField->setUndoRedoEnabled(false);
+    entryField->installEventFilter(this);
     // The entry's own notification redraws its row; an edit of its text has none.
     connect(this, &EntryPanel::translationEdited, this, [this] { m_model.entryChanged(selectedEntry()); });
     showSelectedEntry();
@@ -69,8 +74,22 @@ void EntryPanel::editorTextChanged()
     if (!entry)
         return;
     const QString text = m_entryField->toPlainText();
-    entry->setLocalizedWord(text);
+    emit translationTyped(entry, text);
     emit translationEdited(text);
+}
+
+bool EntryPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The type first: the editor also sends events while it is being destroyed.
+    if (event->type() == QEvent::ShortcutOverride && watched == m_entryField) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            // Left to the window's Undo and Redo.
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EntryPanel::focusTranslationEditor(bool selectAll)

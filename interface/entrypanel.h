@@ -16,9 +16,9 @@ class DictController;
 class LocEntry;
 
 // The entry side of a document window: the table view of the entry table model, the base-word field
-// and the translation editor, which show the model's selection. Typing in the editor sets the
-// selected entry's "localizedWord" and reports the change; the editor offers itself to the
-// dictionary panel.
+// and the translation editor, which show the model's selection. Typing in the editor hands the
+// selected entry and the text to the owner of the entries (the document, which makes it an undoable
+// edit) and reports the change; the editor offers itself to the dictionary panel.
 class EntryPanel : public QObject {
     Q_OBJECT
 public:
@@ -33,12 +33,19 @@ public:
     LocEntry *selectedEntry() const { return m_model.selection().selectedEntry(); }
     void focusTranslationEditor(bool selectAll);
 
+    // Shows the selected entry's texts again (after an undo or redo changed them).
+    void showSelectedEntry();
+
 signals:
-    // The user changed the translation (the platform's text-did-change).
+    // The translator typed in the editor: the owner of the entries sets the translation.
+    void translationTyped(qm::LocEntry *entry, const QString &text);
+    // Then, the translation changed (the platform's text-did-change).
     void translationEdited(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void showSelectedEntry();
     void editorTextChanged();
 
     QPointer<QTableView> m_entryTable;

@@ -20,6 +20,7 @@ private slots:
     void cleanup();
     void fillsUntranslatedEntriesAndLeavesThemNotDone();
     void lowerScoreFillsMore();
+    void aRunIsUndoneInOneStep();
     void missingDictionaryChangesNothing();
     void summaryText_data();
     void summaryText();
@@ -124,6 +125,23 @@ void PretranslateTest::lowerScoreFillsMore()
     QCOMPARE(summary->filledByBand.at(80), 1);
     QCOMPARE(translations(*document).value(u"Save the document before closing"_s),
              std::make_pair(u"閉じる前にファイルを保存"_s, false));
+}
+
+void PretranslateTest::aRunIsUndoneInOneStep()
+{
+    const std::unique_ptr<qm::MyDocument> document = documentWithSource(source);
+    QVERIFY(document);
+    const auto before = translations(*document);
+    const qm::Result<qm::PretranslationSummary> summary = qm::pretranslate(*document, 80);
+    QVERIFY(summary && summary->filled == 3);
+    const auto after = translations(*document);
+    QCOMPARE(document->undoStack().count(), 1);
+    document->undoStack().undo();
+    QCOMPARE(translations(*document), before);
+    QVERIFY(!document->isDocumentEdited());
+    document->undoStack().redo();
+    QCOMPARE(translations(*document), after);
+    QVERIFY(document->isDocumentEdited());
 }
 
 void PretranslateTest::missingDictionaryChangesNothing()

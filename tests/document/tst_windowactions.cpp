@@ -107,13 +107,21 @@ private slots:
             for (const QString &identifier : {u"Files"_s, u"AddFile"_s, u"LanguageFrom"_s, u"LanguageTo"_s,
                                               ToolbarModel::customizeToolbarItemIdentifier()})
                 QVERIFY(toolbar.validateToolbarItem(identifier, state));
-            // Reverting needs a saved file; every other menu item is enabled.
+            // Reverting needs a saved file, Undo and Redo a step to take; every other menu item is enabled.
             for (const WindowAction &action : WindowActionTable::actions()) {
-                const bool expected = needAFile.contains(action.id) ? files > 0 : action.id == u"actionRevert" ? saved
-                                                                                                               : true;
+                const bool expected = needAFile.contains(action.id)  ? files > 0
+                                      : action.id == u"actionRevert" ? saved
+                                      : action.id == u"actionUndo"   ? false
+                                      : action.id == u"actionRedo"   ? false
+                                                                     : true;
                 QVERIFY2(action.isEnabled(state) == expected, qPrintable(action.id));
             }
         }
+        const WindowState undoable{files, false, true, false};
+        QVERIFY(WindowActionTable::action(u"actionUndo"_s)->isEnabled(undoable));
+        QVERIFY(!WindowActionTable::action(u"actionRedo"_s)->isEnabled(undoable));
+        const WindowState redoable{files, false, false, true};
+        QVERIFY(WindowActionTable::action(u"actionRedo"_s)->isEnabled(redoable));
     }
 };
 
