@@ -14,6 +14,9 @@ AutosaveDriver::AutosaveDriver(UserDefaults &defaults, const RecoveryStore &stor
     , m_store(store)
 {
     connect(&m_timer, &QTimer::timeout, this, &AutosaveDriver::autosaveNow);
+    m_finishedTimer.setSingleShot(true);
+    m_finishedTimer.setInterval(finishedEntriesDelayMilliseconds);
+    connect(&m_finishedTimer, &QTimer::timeout, this, &AutosaveDriver::autosaveNow);
     m_defaults.observe(settings::autosaveInterval, this, [this] { applyInterval(); });
     applyInterval();
 }
@@ -34,6 +37,7 @@ void AutosaveDriver::applyInterval()
     const int interval = intervalMilliseconds();
     if (interval <= 0) {
         m_timer.stop();
+        m_finishedTimer.stop();
         return;
     }
     m_timer.start(interval);
@@ -48,6 +52,10 @@ void AutosaveDriver::addDocument(MyDocument *document, std::function<QString()> 
     m_documents.push_back({document, std::move(fileName), std::move(slot), {}});
     connect(document, &MyDocument::editedChanged, this,
             [this, document](bool edited) { documentEditedChanged(document, edited); });
+    connect(document, &MyDocument::entriesFinished, this, [this] {
+        if (m_timer.isActive())
+            m_finishedTimer.start();
+    });
     connect(document, &QObject::destroyed, this, [this, document] {
         // The recovery file stays: only a save or a discard says its content is no longer wanted.
         if (auto followed = find(document); followed != m_documents.end())

@@ -17,7 +17,8 @@ namespace qm {
 class UserDefaults;
 
 // Writes each edited document it follows to its recovery file at the interval of the user default
-// for the autosave interval (seconds; 0 turns autosave off), and removes that file as soon as the document
+// for the autosave interval (seconds; 0 turns autosave off), and also a moment after the translator
+// finishes entries, so that a crash loses no finished entry; removes that file as soon as the document
 // matches its project file again (saved, or read) or its changes are discarded.
 class AutosaveDriver : public QObject {
     Q_OBJECT
@@ -37,6 +38,8 @@ public:
     // Milliseconds between writes; 0 when autosave is off.
     int intervalMilliseconds() const;
     bool isActive() const { return m_timer.isActive(); }
+    // How long after finished entries the recovery files are written: a run of Ctrl+Return makes one write.
+    static constexpr int finishedEntriesDelayMilliseconds = 1000;
     // The document's recovery file, or none when it is not followed or was never written.
     const RecoverySlot *slotOf(const MyDocument *document) const;
 
@@ -59,6 +62,7 @@ private:
     UserDefaults &m_defaults;
     RecoveryStore m_store;
     QTimer m_timer;
+    QTimer m_finishedTimer;
     std::vector<Followed> m_documents;
 };
 

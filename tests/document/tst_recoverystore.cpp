@@ -1,5 +1,6 @@
 #include "document/autosavedriver.h"
 #include "document/recoverystore.h"
+#include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "platform/files.h"
 #include "tests/document/flowtesting.h"
@@ -255,6 +256,37 @@ private slots:
         project = f.path(u"Renamed.qmproj"_s);
         driver.autosaveNow();
         QCOMPARE(autosaved.size(), 3);
+    }
+
+    // Long before the interval is over, what the translator finished is in the recovery file.
+    void aFinishedEntryIsWrittenAMomentLater()
+    {
+        RecoveryFixture f;
+        QCOMPARE(*f.defaults.value(qm::settings::autosaveInterval), 60.0);
+        {
+            AutosaveDriver driver(f.defaults, f.store);
+            driver.addDocument(f.document.get(), {});
+            QSignalSpy autosaved(&driver, &AutosaveDriver::autosaved);
+            driver.autosaveNow();
+            QCOMPARE(autosaved.size(), 1);
+            LocEntry *quit = f.document->files().front()->allEntries().at(1);
+            f.document->typeTranslation(quit, u"Quitter"_s);
+            f.document->setEntriesDone({quit}, true);
+            f.document->setEntriesDone(f.document->files().front()->allEntries(), true);
+            QCOMPARE(autosaved.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(autosaved.size(), 2, 4 * AutosaveDriver::finishedEntriesDelayMilliseconds);
+            // A run of finished entries is one write.
+            QTest::qWait(AutosaveDriver::finishedEntriesDelayMilliseconds * 3 / 2);
+            QCOMPARE(autosaved.size(), 2);
+        }
+        const QList<RecoveryRecord> found = f.store.recoverableFiles();
+        QCOMPARE(found.size(), 1);
+        std::unique_ptr<MyDocument> restored = f.freshDocument();
+        QVERIFY(RecoveryStore::restore(found.at(0), *restored));
+        const LocEntry *quit = restored->files().front()->allEntries().at(1);
+        QCOMPARE(wordText(quit->localizedWord()), u"Quitter"_s);
+        QVERIFY(quit->isDone());
+        QVERIFY(restored->files().front()->allEntries().at(0)->isDone());
     }
 
     void recoveredAfterItsDriverIsGone()
