@@ -2,6 +2,7 @@
 
 #include "document/bundletypes.h"
 #include "document/mydocument.h"
+#include "engine/localizedstrings.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "formats/languagecode.h"
@@ -183,15 +184,21 @@ Result<XliffImportSummary> importXliff(MyDocument &document, const XliffDocument
             changes.push_back({entry, *unit.target, done});
         }
     }
-    for (const PlannedChange &change : changes) {
-        change.entry->setLocalizedText(change.target);
-        change.entry->setCheck(change.done);
-    }
+    // One step on the document's undo stack for the whole import.
+    QList<LocEntry *> entries;
+    entries.reserve(qsizetype(changes.size()));
+    for (const PlannedChange &change : changes)
+        entries.append(change.entry);
+    std::size_t next = 0;
+    document.editEntries(localizedString(u"Import Translations"_s), entries, [&](LocEntry &entry) {
+        const PlannedChange &change = changes.at(next++);
+        entry.setLocalizedText(change.target);
+        entry.setCheck(change.done);
+    });
     summary.updated = int(changes.size());
     if (!changes.empty()) {
         for (const std::unique_ptr<LocFile> &file : document.files())
             file->setColor();
-        document.update();
     }
     return summary;
 }

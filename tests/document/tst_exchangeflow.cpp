@@ -64,6 +64,15 @@ void ExchangeFlowTest::exportThenImport()
     QCOMPARE(entry.localizedText(), qm::Word(u"開く"_s));
     QVERIFY(entry.isDone());
     QVERIFY(fixture.document->isDocumentEdited());
+
+    // The import is one step of the document's undo stack.
+    QCOMPARE(fixture.document->undoStack().count(), 1);
+    fixture.document->undoStack().undo();
+    QVERIFY(entry.localizedText() != qm::Word(u"開く"_s));
+    QVERIFY(!entry.isDone());
+    fixture.document->undoStack().redo();
+    QCOMPARE(entry.localizedText(), qm::Word(u"開く"_s));
+    QVERIFY(entry.isDone());
 }
 
 void ExchangeFlowTest::refusedImportIsReportedAndChangesNothing()
