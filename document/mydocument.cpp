@@ -82,6 +82,13 @@ void MyDocument::setLocLangTo(std::optional<qint64> language)
     emit locLangToChanged();
 }
 
+FormatEnvironment MyDocument::formatEnvironment() const
+{
+    FormatEnvironment environment = m_environment;
+    environment.targetLanguage = wordText(targetLanguageAbbreviation());
+    return environment;
+}
+
 void MyDocument::setFiles(std::vector<std::unique_ptr<LocFile>> files)
 {
     forgetEntryEdits();
@@ -271,6 +278,12 @@ Status MyDocument::loadDataRepresentation(const QByteArray &data, const QString 
                 return notAProject(read.failure());
             files = std::move(read).value();
         }
+    }
+    // The project's target names the column and plural forms its files were read with.
+    for (const std::unique_ptr<LocFile> &file : files) {
+        FormatEnvironment read = file->environment();
+        read.targetLanguage = wordText(languageAbbreviationForLanguage(to));
+        file->setEnvironment(read);
     }
     setTitle(title);
     setLocLangFrom(from);

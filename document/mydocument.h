@@ -58,8 +58,9 @@ public:
     bool isLoadingFiles() const { return m_loadingFiles; }
     void setLoadingFiles(bool loading);
 
-    // Tool paths and system version for the files this document reads back.
-    const FormatEnvironment &formatEnvironment() const { return m_environment; }
+    // Tool paths and system version for the files this document reads, with the target language's
+    // code (its abbreviation) for the formats that have a column or plural forms per language.
+    FormatEnvironment formatEnvironment() const;
     void setFormatEnvironment(const FormatEnvironment &environment) { m_environment = environment; }
 
     static Word languageKeyForLanguage(std::optional<qint64> language);

@@ -25,6 +25,9 @@ struct FormatEnvironment {
     QString nibtoolPath;
     int systemVersion = 0x1068; // in the form of Gestalt's 'sysv'; above 0x104F picks ibtool
     QString plistHeader;        // a .strings source whose first line is this is a property list
+    // The target language's code ("fr", "pt-BR", "zh-Hans"): the column of a string catalog, the
+    // plural categories of plural forms. Given by the document.
+    QString targetLanguage;
     EntryFilter filter;
 
     bool usesIbtool() const { return systemVersion > 0x104F; }

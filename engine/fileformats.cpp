@@ -3,6 +3,8 @@
 #include "engine/ibtoolformat.h"
 #include "engine/nibtoolformat.h"
 #include "engine/plistformat.h"
+#include "engine/stringcatalogformat.h"
+#include "engine/stringsdictformat.h"
 #include "engine/stringsformat.h"
 #include "platform/files.h"
 
@@ -17,11 +19,15 @@ const QList<const FileFormat *> &knownFormats()
     static const IbtoolFormat ibtool;
     static const NibtoolFormat nibtool;
     static const PlistFormat plist;
+    static const StringCatalogFormat catalog;
+    static const StringsDictFormat pluralRules;
     static const QList<const FileFormat *> table = {
         &strings,
         &ibtool,
         &nibtool,
         &plist,
+        &catalog,
+        &pluralRules,
     };
     return table;
 }

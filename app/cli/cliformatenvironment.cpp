@@ -20,7 +20,13 @@ qm::FormatEnvironment formatEnvironmentFromDefaults()
 
 std::unique_ptr<qm::LocFile> readSourceFile(const QString &path, const QString &dictionary, const QString &previous)
 {
-    std::unique_ptr<qm::LocFile> file = qm::LocFile::initWithPath(path, dictionary, previous, formatEnvironmentFromDefaults());
+    return readSourceFile(path, dictionary, previous, formatEnvironmentFromDefaults());
+}
+
+std::unique_ptr<qm::LocFile> readSourceFile(const QString &path, const QString &dictionary, const QString &previous,
+                                            const qm::FormatEnvironment &environment)
+{
+    std::unique_ptr<qm::LocFile> file = qm::LocFile::initWithPath(path, dictionary, previous, environment);
     if (file && file->isReading()) {
         QEventLoop loop;
         QObject::connect(file.get(), &qm::LocFile::readingFinished, &loop, &QEventLoop::quit);

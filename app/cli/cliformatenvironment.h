@@ -13,6 +13,9 @@ qm::FormatEnvironment formatEnvironmentFromDefaults();
 // Reads a source and, for an interface file read in the background, runs the event loop until its
 // entries are in. None when the kind is refused.
 std::unique_ptr<qm::LocFile> readSourceFile(const QString &path, const QString &dictionary, const QString &previous);
+// The same for a project's file, with the project's environment (its target language among it).
+std::unique_ptr<qm::LocFile> readSourceFile(const QString &path, const QString &dictionary, const QString &previous,
+                                            const qm::FormatEnvironment &environment);
 
 // What the interface tools said while reading a source, for the user. Each line starts with `prefix`
 // ("quillmere-cli read: ").

@@ -187,7 +187,7 @@ int runAdd(CommandContext &context)
             return 1;
         }
         for (const SourceToAdd &one : *sources) {
-            std::unique_ptr<qm::LocFile> file = readSourceFile(one.path, dictionary, one.previous);
+            std::unique_ptr<qm::LocFile> file = readSourceFile(one.path, dictionary, one.previous, document->formatEnvironment());
             if (!file) {
                 context.err << "quillmere-cli project: " << source << ": not a nib, xib, strings or plist file\n";
                 return 1;
