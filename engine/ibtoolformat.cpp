@@ -9,7 +9,9 @@
 #include "formats/plisttextreader.h"
 #include "formats/propertylist.h"
 #include "formats/textfile.h"
+#include "engine/textoperations.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -47,11 +49,51 @@ QString keyProperty(const LocEntry &entry)
     return property.startsWith(prefix) ? property.sliced(prefix.size()) : property;
 }
 
+// A previous version that is already a strings file (the target folder's <name>.strings of a Base
+// interface file) is read as the text the tool would have generated.
+std::optional<QString> previousStringsText(const QString &path, Status &read)
+{
+    const Result<QByteArray> bytes = readFile(path);
+    if (!bytes) {
+        read = bytes.failure();
+        return std::nullopt;
+    }
+    const std::optional<QString> text = textFromFileData(*bytes);
+    if (!text) {
+        read = failure(Failure::Kind::Malformed, u"the previous strings file is in no known encoding"_s, path);
+        return std::nullopt;
+    }
+    // The index finds a strings line after a line feed and its value before one.
+    return u'\n' + replaceReturnCode(*text) + u'\n';
+}
+
 } // namespace
 
 QStringList IbtoolFormat::extensions() const
 {
-    return {u"nib"_s, u"xib"_s};
+    return {u"nib"_s, u"xib"_s, u"storyboard"_s};
+}
+
+bool IbtoolFormat::isBaseInterfaceFile(const QString &path)
+{
+    return isInterfaceFilePath(path) && QFileInfo(path).dir().dirName() == u"Base.lproj";
+}
+
+bool IbtoolFormat::writesStringsFile(const QString &sourcePath, const QString &folder)
+{
+    const QFileInfo source(sourcePath);
+    if (isBaseInterfaceFile(sourcePath))
+        return true;
+    const QString base = QDir(folder).absoluteFilePath(u"../Base.lproj/"_s + source.fileName());
+    return QFileInfo::exists(base);
+}
+
+QString IbtoolFormat::localizedStringsText(const QList<LocEntry *> &entries, PlistDictionary &pairs)
+{
+    QString text = ibtoolMakeStringsText(entries, pairs);
+    if (text.endsWith(u"\n\n"))
+        text.chop(1);
+    return text;
 }
 
 void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,
@@ -63,7 +105,15 @@ void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QStr
 
     std::optional<ToolStringsFiles> previousFiles;
     std::optional<QString> previousText;
-    if (!previousPath.isEmpty() && fileExistsAtPath(previousPath)) {
+    if (!previousPath.isEmpty() && QFileInfo(previousPath).suffix() == u"strings") {
+        Status previousRead = success();
+        if (fileExistsAtPath(previousPath))
+            previousText = previousStringsText(previousPath, previousRead);
+        if (!previousRead) {
+            file.addUnreadableInput(previousRead.failure());
+            file.setPreviousVersionError(previousRead.failure().text);
+        }
+    } else if (!previousPath.isEmpty() && fileExistsAtPath(previousPath)) {
         previousFiles.emplace();
         Result<QString> previousRun = QString();
         // A localized .nib may exist only in compiled form: the stand-in names its objects after the
@@ -156,6 +206,15 @@ Result<PlistDictionary> IbtoolFormat::write(const LocFile &file, const QString &
     if (!isInterfaceFilePath(file.path()))
         return PlistDictionary();
     PlistDictionary pairs;
+    if (writesStringsFile(file.path(), folder)) {
+        // Base internationalization: the language folder holds the texts, the interface stays in Base.
+        const QString target =
+            QDir(folder).filePath(nameWithoutExtension(file.fileName()) + u".strings"_s);
+        if (Status written = writeFileAtomically(target, localizedStringsText(file.allEntries(), pairs).toUtf8());
+            !written)
+            return written.failure();
+        return pairs;
+    }
     const QString text = ibtoolMakeStringsText(file.allEntries(), pairs);
 
     ToolStringsFiles files;

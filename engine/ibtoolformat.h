@@ -15,8 +15,9 @@ namespace qm {
 // Interface files through ibtool (system 10.5 and later): the tool generates a strings file of the
 // localizable properties, cut into ibtool entries that take their translations from the previous
 // version by object ID and property, else from the dictionary by base text; the localized file is
-// built by the tool from the source and a strings file of the entries. Every run blocks until the
-// tool has exited.
+// built by the tool from the source and a strings file of the entries, or for a Base-internationalized
+// file written as the strings file the target folder holds for it. Every run blocks until the tool has
+// exited.
 class IbtoolFormat final : public FileFormat {
 public:
     QStringList extensions() const override;
@@ -35,6 +36,16 @@ public:
     // pairs of base word and translation it gives the dictionary (both non-empty; later ones win),
     // unescaped as a strings file reads them.
     static QString ibtoolMakeStringsText(const QList<LocEntry *> &entries, PlistDictionary &pairs);
+
+    // Whether the localized form of the interface file is `<name>.strings` in folder rather than a
+    // whole interface file: the source is in Base.lproj, or folder sits beside a Base.lproj that
+    // holds it (a whole file there would override Base).
+    static bool writesStringsFile(const QString &sourcePath, const QString &folder);
+    // An interface file in a Base.lproj folder.
+    static bool isBaseInterfaceFile(const QString &path);
+    // That strings file's text: each entry's comment and translated line, blocks joined by an empty
+    // line, one final line feed.
+    static QString localizedStringsText(const QList<LocEntry *> &entries, PlistDictionary &pairs);
 };
 
 } // namespace qm

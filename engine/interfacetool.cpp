@@ -11,7 +11,7 @@ namespace qm {
 bool isInterfaceFilePath(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    return name.endsWith(u".nib"_s) || name.endsWith(u".xib"_s);
+    return name.endsWith(u".nib"_s) || name.endsWith(u".xib"_s) || name.endsWith(u".storyboard"_s);
 }
 
 QString toolFailureText(const QString &program, int exitCode, bool crashed, const QByteArray &standardError)

@@ -10,7 +10,7 @@ namespace qm {
 // What the two interface-tool formats share: the kind test and a blocking run that says which tool
 // failed and how.
 
-// "nib" or "xib", compared exactly.
+// "nib", "xib" or "storyboard", compared exactly.
 bool isInterfaceFilePath(const QString &path);
 
 // Runs the tool to its end and gives what it said on its error stream (warnings of a run that went
