@@ -1,10 +1,13 @@
 #include "document/addfiles.h"
 
+#include "document/bundlecontents.h"
 #include "document/mydocument.h"
 #include "document/pathnames.h"
 #include "document/userinterface.h"
 #include "engine/fileformat.h"
+#include "engine/ibtoolformat.h"
 #include "engine/locfile.h"
+#include "engine/toolstringsfiles.h"
 #include "engine/localizedstrings.h"
 #include "platform/files.h"
 
@@ -95,48 +98,28 @@ void FileAdder::noteReadProblems(const LocFile &file)
 
 void FileAdder::addBundle(const QString &bundle, const Word &previousBundle)
 {
-    for (const auto &[source, previous] : bundleSources(bundle, previousBundle))
-        addFilePreviousVersionFile(source, previous);
+    for (const BundleSource &source : bundleSources(bundle, previousBundle).sources)
+        addFilePreviousVersionFile(source.path, source.previous);
 }
 
-QList<std::pair<QString, Word>> FileAdder::bundleSources(const QString &bundle, const Word &previousBundle) const
+BundleContents FileAdder::bundleSources(const QString &bundle, const Word &previousBundle) const
 {
-    const Word baseFolder = baseFolderOfBundle(bundle);
-    if (!baseFolder)
-        return {};
-    const Word targetFolder = previousBundle ? targetFolderOfBundle(*previousBundle) : std::nullopt;
-    const Result<QStringList> names = contentsOfFolderAtPath(*baseFolder);
-    if (!names)
-        return {};
-    QList<std::pair<QString, Word>> sources;
-    for (const QString &name : *names) {
-        if (!isPlainFileName(name) || !isSourceFileName(name))
-            continue;
-        const Word previous = targetFolder ? Word(appendingPathComponent(*targetFolder, name)) : std::nullopt;
-        sources.append({appendingPathComponent(*baseFolder, name), previous});
-    }
-    return sources;
+    return bundleContents(bundle, previousBundle, m_document.locLangFrom(), m_document.locLangTo());
 }
 
 Word FileAdder::baseFolderOfBundle(const QString &bundle) const
 {
-    return languageFolderOfBundle(bundle, m_document.baseLanguageKey(), m_document.baseLanguageAbbreviation());
+    return languageFolderOfBundle(bundle, m_document.locLangFrom());
 }
 
 Word FileAdder::targetFolderOfBundle(const QString &bundle) const
 {
-    return languageFolderOfBundle(bundle, m_document.targetLanguageKey(), m_document.targetLanguageAbbreviation());
+    return languageFolderOfBundle(bundle, m_document.locLangTo());
 }
 
-Word FileAdder::languageFolderOfBundle(const QString &bundle, const Word &key, const Word &abbreviation) const
+Word FileAdder::languageFolderOfBundle(const QString &bundle, std::optional<qint64> language) const
 {
-    const QString resources = appendingPathComponent(bundle, u"Contents/Resources"_s);
-    for (const Word &name : {key, abbreviation}) {
-        const Word folderName = MyDocument::folderNameForKey(name);
-        if (folderName && fileExistsAtPath(appendingPathComponent(resources, *folderName)))
-            return appendingPathComponent(resources, *folderName);
-    }
-    return std::nullopt;
+    return languageFolderIn(appendingPathComponent(bundle, u"Contents/Resources"_s), language);
 }
 
 Word FileAdder::selectPreviousVersionFile(const QString &path)
@@ -150,6 +133,11 @@ Word FileAdder::selectPreviousVersionFile(const QString &path)
     request.directory = !targetFolder.isEmpty() && fileExistsAtPath(targetFolder) ? targetFolder : shortened;
     request.fileName = lastPathComponent(path);
     request.allowedExtensions = {pathExtension(path)};
+    // A Base interface file's localized form is the target folder's strings file of its name.
+    if (IbtoolFormat::isBaseInterfaceFile(path)) {
+        request.fileName = nameWithoutExtension(lastPathComponent(path)) + u".strings"_s;
+        request.allowedExtensions.prepend(u"strings"_s);
+    }
     const std::optional<QStringList> chosen = m_userInterface.runOpenPanel(request);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/bundlecontents.h"
 #include "document/userinterface.h"
 #include "engine/word.h"
 
@@ -31,11 +32,11 @@ public:
     void addFiles(const QStringList &paths);
     // The new file, or none when no format reads its kind.
     LocFile *addFilePreviousVersionFile(const QString &path, const Word &previousVersionFile);
-    // The sources of the bundle's base folder, each paired with the same name in the previous
-    // bundle's target folder. Interface backups ("~.nib") and names that are no plain name are skipped.
+    // The sources of the bundle and of the bundles inside it (bundleContents()), each with its
+    // previous version in the previous bundle.
     void addBundle(const QString &bundle, const Word &previousBundle);
-    // What addBundle adds: each source of the base folder with its previous version, if any.
-    QList<std::pair<QString, Word>> bundleSources(const QString &bundle, const Word &previousBundle) const;
+    // What addBundle adds, and the files of the language folders it leaves out, with the reason.
+    BundleContents bundleSources(const QString &bundle, const Word &previousBundle) const;
     // "<bundle>/Contents/Resources/<key>.lproj", else the same with the abbreviation, when it exists.
     Word baseFolderOfBundle(const QString &bundle) const;
     Word targetFolderOfBundle(const QString &bundle) const;
@@ -48,7 +49,7 @@ public:
 
 private:
     bool shouldAddDespiteUnreadableInputs(const LocFile &file);
-    Word languageFolderOfBundle(const QString &bundle, const Word &key, const Word &abbreviation) const;
+    Word languageFolderOfBundle(const QString &bundle, std::optional<qint64> language) const;
     // The end of every road: edited, "files" announced, no longer loading, and one alert for what
     // could not be read.
     void finishAdding();

@@ -5,6 +5,7 @@
 #include "dictionary/dictionaryfile.h"
 #include "dictionary/dictionarymerge.h"
 #include "dictionary/dictnotifications.h"
+#include "document/bundlecontents.h"
 #include "document/bundletypes.h"
 #include "document/mydocument.h"
 #include "document/pathnames.h"
@@ -16,6 +17,7 @@
 #include "formats/propertylist.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -82,7 +84,13 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
                                            appendingPathComponent(*folder, file->fileName())));
             continue;
         }
-        Result<PlistDictionary> written = file->makeLocalizedFileAt(*folder);
+        const Result<QString> target =
+            m_bundle ? folderInBundle(*m_bundle, *folder, file->path()) : Result<QString>(*folder);
+        if (!target) {
+            report.failures.append(target.failure());
+            continue;
+        }
+        Result<PlistDictionary> written = file->makeLocalizedFileAt(*target);
         for (const QString &message : file->takeToolMessages())
             report.toolMessages.append(file->fileName() + u": "_s + message);
         if (!written) {
@@ -143,6 +151,7 @@ void Exporter::tellToolMessages(const QStringList &messages)
 Word Exporter::selectLocalizedFolder(const Word &sourcePath)
 {
     const QStringList bundleTypes = bundleTypesResource();
+    m_bundle = std::nullopt;
     for (;;) {
         OpenPanelRequest request(Question::ChooseExportFolder);
         if (sourcePath) {
@@ -164,6 +173,7 @@ Word Exporter::selectLocalizedFolder(const Word &sourcePath)
         const QString folder = chosen->first();
         if (!bundleTypes.contains(pathExtension(folder)))
             return folder;
+        m_bundle = folder;
         const Word candidate = existingBundleTargetFolder(folder);
         if (!candidate)
             return newBundleTargetFolder(folder);
@@ -176,30 +186,55 @@ Word Exporter::selectLocalizedFolder(const Word &sourcePath)
         warning.alternateButton = localizedString(u"Cancel"_s);
         if (m_userInterface.runAlert(warning) == AlertRequest::DefaultReturn)
             return candidate;
+        m_bundle = std::nullopt;
     }
 }
 
-// The folder of the target language in the bundle's resources, by key, then by abbreviation.
+// The folder of the target language in the bundle's resources: by key, by abbreviation, or by any
+// name the Language table maps to it.
 Word Exporter::existingBundleTargetFolder(const QString &bundle) const
 {
-    const QString resources = appendingPathComponent(bundle, u"Contents/Resources"_s);
-    const Word abbreviation = MyDocument::folderNameForKey(m_document.targetLanguageAbbreviation());
-    for (const Word &name : {m_document.targetFolderName(), abbreviation}) {
-        if (name && fileExistsAtPath(appendingPathComponent(resources, *name)))
-            return appendingPathComponent(resources, *name);
-    }
-    return std::nullopt;
+    return languageFolderIn(appendingPathComponent(bundle, u"Contents/Resources"_s), m_document.locLangTo());
 }
 
 Word Exporter::newBundleTargetFolder(const QString &bundle) const
 {
     const QString resources = appendingPathComponent(bundle, u"Contents/Resources"_s);
-    const Word key = m_document.targetFolderName();
-    if (!key)
+    const QString name = newLanguageFolderName(resources, m_document.locLangTo());
+    if (name.isEmpty())
         return std::nullopt;
     // One level only: a bundle without Contents/Resources gets no new folders.
-    QDir(resources).mkdir(*key);
-    return appendingPathComponent(resources, *key);
+    QDir(resources).mkdir(name);
+    return appendingPathComponent(resources, name);
+}
+
+Result<QString> Exporter::folderInBundle(const QString &bundle, const QString &mainFolder, const QString &sourcePath) const
+{
+    const QString relative = resourcesInSourceBundle(sourcePath);
+    if (relative.isEmpty() || relative == u"Contents/Resources")
+        return mainFolder;
+    const QString resources = appendingPathComponent(bundle, relative);
+    if (!QFileInfo(resources).isDir())
+        return failure(Failure::Kind::NotFound, u"the bundle exported into has no "_s + relative + u" for this file"_s,
+                       sourcePath);
+    if (const Word existing = languageFolderIn(resources, m_document.locLangTo()))
+        return *existing;
+    const QString name = newLanguageFolderName(resources, m_document.locLangTo());
+    if (name.isEmpty() || !QDir(resources).mkdir(name))
+        return failure(Failure::Kind::Unwritable, u"no language folder could be made in "_s + resources, sourcePath);
+    return appendingPathComponent(resources, name);
+}
+
+QString Exporter::resourcesInSourceBundle(const QString &sourcePath)
+{
+    const QString resources = deletingLastPathComponent(deletingLastPathComponent(sourcePath));
+    const QStringList bundleTypes = bundleTypesResource();
+    const QStringList parts = QDir::cleanPath(resources).split(u'/');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (bundleTypes.contains(pathExtension(parts.at(i))))
+            return parts.sliced(i + 1).join(u'/');
+    }
+    return {};
 }
 
 Result<QString> Exporter::saveDictionary(const PlistDictionary &pairs)

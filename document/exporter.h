@@ -39,6 +39,14 @@ public:
     // export put there) and the user is told. Gives the path written.
     Result<QString> saveDictionary(const PlistDictionary &pairs);
 
+    // Where a source of a bundle inside the source bundle (a framework, a plug-in) goes in the bundle
+    // exported into: the target folder of the same resources folder there, made when missing. Sources
+    // of the outer bundle and files added on their own go to mainFolder.
+    Result<QString> folderInBundle(const QString &bundle, const QString &mainFolder, const QString &sourcePath) const;
+    // The path of a source's resources folder inside the outermost bundle that holds it
+    // ("Contents/Frameworks/X.framework/Resources"); empty when it is in no bundle.
+    static QString resourcesInSourceBundle(const QString &sourcePath);
+
 private:
     // The files whose localized version in folder exists but could not be read when they were added.
     QList<const LocFile *> unreadableTargets(const QList<const LocFile *> &files, const QString &folder) const;
@@ -51,6 +59,7 @@ private:
 
     MyDocument &m_document;
     UserInterface &m_userInterface;
+    Word m_bundle; // the bundle chosen in the folder panel, or none for a plain folder
 };
 
 } // namespace qm

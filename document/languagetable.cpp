@@ -87,4 +87,21 @@ std::optional<qint64> languageNumberForText(const QString &text)
     return std::nullopt;
 }
 
+std::optional<qint64> languageNumberForFolderName(const QString &name)
+{
+    QString language = name;
+    if (language.endsWith(u".lproj"))
+        language.chop(6);
+    bool isNumber = false;
+    (void)language.toLongLong(&isNumber);
+    if (language.isEmpty() || isNumber || language == u"Base")
+        return std::nullopt;
+    for (const QString &spelling :
+         {language, QString(language).replace(u'_', u'-'), QString(language).replace(u'-', u'_')}) {
+        if (const std::optional<qint64> number = languageNumberForText(spelling))
+            return number;
+    }
+    return std::nullopt;
+}
+
 } // namespace qm

@@ -29,5 +29,8 @@ void setLanguageNameForPopupButtons(const QList<PopUpButton *> &popUps, const st
 // The number of the language named by its number, key, display name or abbreviation (in that order
 // of preference; letter case counts only when two languages differ by it alone), or none.
 std::optional<qint64> languageNumberForText(const QString &text);
+// The number of the language a language folder's name stands for ("fr", "French", "pt-BR",
+// "zh_TW", "zh-Hant", with or without ".lproj"; "_" and "-" alike), or none: "Base" is no language.
+std::optional<qint64> languageNumberForFolderName(const QString &name);
 
 } // namespace qm

@@ -2,7 +2,9 @@
 
 #include "app/formatenvironment.h"
 #include "app/standintoolsfolder.h"
+#include "engine/ibtoolformat.h"
 #include "engine/locfile.h"
+#include "engine/toolstringsfiles.h"
 #include "platform/userdefaults.h"
 
 #include <QDir>
@@ -41,8 +43,13 @@ QString previousVersionFor(const QString &source, const QString &previous)
     if (previous.isEmpty())
         return {};
     // A folder of the source's own kind (a .nib folder) is the previous version itself.
-    if (QFileInfo(previous).isDir() && QFileInfo(previous).suffix() != QFileInfo(source).suffix())
-        return QDir(previous).filePath(QFileInfo(source).fileName());
+    if (QFileInfo(previous).isDir() && QFileInfo(previous).suffix() != QFileInfo(source).suffix()) {
+        // A Base interface file's previous version is the language folder's strings file of its name.
+        const QString name = qm::IbtoolFormat::isBaseInterfaceFile(source)
+                                 ? qm::nameWithoutExtension(QFileInfo(source).fileName()) + u".strings"_s
+                                 : QFileInfo(source).fileName();
+        return QDir(previous).filePath(name);
+    }
     return previous;
 }
 

@@ -108,6 +108,16 @@ int runNew(CommandContext &context)
         context.err << "quillmere-cli project: " << path << ": already exists; nothing was written\n";
         return 1;
     }
+    for (const QString &option : {u"--base"_s, u"--target"_s}) {
+        const QString language = arguments->options.value(option);
+        if (language.compare(u"Base"_s, Qt::CaseInsensitive) == 0 || language.compare(u"Base.lproj"_s, Qt::CaseInsensitive) == 0) {
+            context.err << "quillmere-cli project: " << option << ' ' << language
+                        << ": Base is not a language. Base.lproj holds the interface files of the development "
+                           "language; give that language (usually --base English) and add the bundle: its Base "
+                           "interface files are translated into the target folder's strings files\n";
+            return 2;
+        }
+    }
     const std::optional<qint64> base = qm::languageNumberForText(arguments->options.value(u"--base"_s));
     const std::optional<qint64> target = qm::languageNumberForText(arguments->options.value(u"--target"_s));
     if (!base || !target) {
@@ -164,6 +174,12 @@ int runShow(CommandContext &context)
     return 0;
 }
 
+void printSkipped(CommandContext &context, const QList<qm::SkippedResource> &skipped)
+{
+    for (const qm::SkippedResource &file : skipped)
+        context.err << "quillmere-cli project: not taken: " << file.path << ": " << file.reason << '\n';
+}
+
 int runAdd(CommandContext &context)
 {
     QString problem;
@@ -179,17 +195,21 @@ int runAdd(CommandContext &context)
     const QString dictionary = qm::wordText(document->dictionaryPath());
     const QString previous = arguments->options.value(u"--previous"_s);
     // Every source is read before anything is added: one refused source leaves the project as it was.
-    std::vector<std::unique_ptr<qm::LocFile>> added;
+    std::vector<std::pair<std::unique_ptr<qm::LocFile>, QString>> added;
+    QList<qm::SkippedResource> skipped;
     for (const QString &source : arguments->positional.sliced(1)) {
-        const std::optional<QList<SourceToAdd>> sources = sourcesToAdd(*document, source, previous, problem);
+        const std::optional<QList<SourceToAdd>> sources = sourcesToAdd(*document, source, previous, problem, skipped);
         if (!sources) {
+            printSkipped(context, skipped);
             context.err << "quillmere-cli project: " << problem << '\n';
             return 1;
         }
         for (const SourceToAdd &one : *sources) {
-            std::unique_ptr<qm::LocFile> file = readSourceFile(one.path, dictionary, one.previous, document->formatEnvironment());
+            std::unique_ptr<qm::LocFile> file =
+                readSourceFile(one.path, dictionary, one.previous, document->formatEnvironment());
             if (!file) {
-                context.err << "quillmere-cli project: " << source << ": not a nib, xib, strings or plist file\n";
+                context.err << "quillmere-cli project: " << source << ": not a kind of file Quillmere reads (."
+                            << qm::acceptedExtensions().join(u", ."_s) << ")\n";
                 return 1;
             }
             printReadNotes(*file, u"quillmere-cli project: "_s, context.err);
@@ -203,11 +223,17 @@ int runAdd(CommandContext &context)
                 context.err << "quillmere-cli project: nothing was added\n";
                 return 1;
             }
-            added.push_back(std::move(file));
+            added.emplace_back(std::move(file), one.bundleName);
         }
     }
-    for (std::unique_ptr<qm::LocFile> &file : added) {
-        context.out << file->status() << "  " << file->path() << '\n';
+    printSkipped(context, skipped);
+    QString bundle;
+    for (auto &[file, bundleName] : added) {
+        // Grouped under the bundle each belongs to.
+        if (!bundleName.isEmpty() && bundleName != bundle)
+            context.out << bundleName << ":\n";
+        bundle = bundleName;
+        context.out << (bundleName.isEmpty() ? "" : "  ") << file->status() << "  " << file->path() << '\n';
         document->appendFile(std::move(file));
     }
     document->update();

@@ -8,6 +8,7 @@
 #include "document/exporter.h"
 #include "document/mydocument.h"
 #include "document/userinterface.h"
+#include "engine/interfacetool.h"
 #include "engine/locfile.h"
 #include "platform/userdefaults.h"
 
@@ -131,7 +132,8 @@ QString askedText(const qm::ScriptedUserInterface &script, qm::Question question
 } // namespace
 
 std::optional<QList<SourceToAdd>> sourcesToAdd(qm::MyDocument &document, const QString &source,
-                                               const QString &previous, QString &problem)
+                                               const QString &previous, QString &problem,
+                                               QList<qm::SkippedResource> &skipped)
 {
     // The project outlives the working folder.
     const QString full = QFileInfo(source).absoluteFilePath();
@@ -140,21 +142,23 @@ std::optional<QList<SourceToAdd>> sourcesToAdd(qm::MyDocument &document, const Q
         qm::ScriptedUserInterface nobody;
         qm::FileAdder adder(document, nobody, bundleTypes);
         const qm::Word previousBundle = previous.isEmpty() ? std::nullopt : qm::Word(QFileInfo(previous).absoluteFilePath());
-        if (!adder.baseFolderOfBundle(full)) {
-            problem = source + u": the bundle has no folder of the base language in Contents/Resources"_s;
+        const qm::BundleContents contents = adder.bundleSources(full, previousBundle);
+        skipped += contents.skipped;
+        if (contents.sources.isEmpty()) {
+            problem = source + u": the bundle has no source in a folder of the base language or in Base.lproj"_s;
             return std::nullopt;
         }
         QList<SourceToAdd> sources;
-        for (const auto &[path, previousPath] : adder.bundleSources(full, previousBundle))
-            sources.append({path, qm::wordText(previousPath)});
+        for (const qm::BundleSource &one : contents.sources)
+            sources.append({one.path, qm::wordText(one.previous), one.bundleName});
         return sources;
     }
-    // A .nib may be a folder (designable.nib beside the compiled keyedobjects.nib).
-    if (!QFileInfo(source).isFile() && !(QFileInfo(source).isDir() && QFileInfo(source).suffix() == u"nib")) {
+    // An interface file may be a folder (a .nib: designable.nib beside the compiled keyedobjects.nib).
+    if (!QFileInfo(source).isFile() && !(QFileInfo(source).isDir() && qm::isInterfaceFilePath(full))) {
         problem = source + u": neither a file nor an application bundle"_s;
         return std::nullopt;
     }
-    return QList<SourceToAdd>{{full, previousVersionFor(full, previous)}};
+    return QList<SourceToAdd>{{full, previousVersionFor(full, previous), {}}};
 }
 
 int runProjectExport(CommandContext &context)

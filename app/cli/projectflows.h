@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/clicommand.h"
+#include "document/bundlecontents.h"
 
 #include <QList>
 #include <QString>
@@ -17,13 +18,16 @@ namespace qmcli {
 struct SourceToAdd {
     QString path;
     QString previous;
+    QString bundleName; // the bundle (or bundle inside it) it belongs to; empty for a file added itself
 };
 
 // What one argument of `project add` stands for: the file itself, or for an application bundle the
-// sources of its base-language folder, each paired with the same name in the previous bundle's
-// target-language folder. None, with the reason, for anything else.
+// sources of its language folders and those of the bundles inside it, each with its previous version
+// in the previous bundle; the files of those folders it leaves out go to `skipped`. None, with the
+// reason, for anything else.
 std::optional<QList<SourceToAdd>> sourcesToAdd(qm::MyDocument &document, const QString &source,
-                                               const QString &previous, QString &problem);
+                                               const QString &previous, QString &problem,
+                                               QList<qm::SkippedResource> &skipped);
 
 // quillmere-cli project export FILE --to FOLDER|BUNDLE [--all | --file NAME...] [--yes]: the export of
 // the toolbar's Export (the named files) or ExportAll, answering its panel with --to and its overwrite

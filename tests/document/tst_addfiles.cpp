@@ -60,7 +60,7 @@ private slots:
     void acceptableFileTypes()
     {
         QCOMPARE(qm::acceptableFileTypes({u"app"_s, u"framework"_s}),
-                 (QStringList{u"strings"_s, u"nib"_s, u"xib"_s, u"plist"_s, u"app"_s, u"framework"_s}));
+                 (QStringList{u"strings"_s, u"nib"_s, u"xib"_s, u"storyboard"_s, u"plist"_s, u"xcstrings"_s, u"stringsdict"_s, u"app"_s, u"framework"_s}));
     }
 
     void twoFilesArePanelThenAdditionEach()

@@ -282,7 +282,7 @@ private slots:
         QVERIFY(panel.sheet);
         QVERIFY(panel.allowsMultipleSelection);
         QVERIFY(!panel.canChooseDirectories);
-        QCOMPARE(panel.allowedExtensions, (QStringList{u"strings"_s, u"nib"_s, u"xib"_s, u"plist"_s, u"app"_s}));
+        QCOMPARE(panel.allowedExtensions, (QStringList{u"strings"_s, u"nib"_s, u"xib"_s, u"storyboard"_s, u"plist"_s, u"xcstrings"_s, u"stringsdict"_s, u"app"_s}));
         // Cancelling adds nothing and asks nothing more.
         f.ui.clearRequests();
         f.actions.addNewFile();

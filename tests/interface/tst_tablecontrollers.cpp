@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(m_controller->dragRowTypeName(), u"QMFileDraggableTableRowType"_s);
         QVERIFY(!m_controller->acceptDirectory());
         QCOMPARE(m_controller->acceptableExtensions(),
-                 std::optional<QStringList>({u"strings"_s, u"nib"_s, u"xib"_s, u"plist"_s, u"app"_s}));
+                 std::optional<QStringList>({u"strings"_s, u"nib"_s, u"xib"_s, u"storyboard"_s, u"plist"_s, u"xcstrings"_s, u"stringsdict"_s, u"app"_s}));
         const Pasteboard text = Pasteboard::withFilenames({u"/x/b.txt"_s});
         QCOMPARE(m_controller->validateDrop({&text, nullptr}, 0, DropOperation::Above), DragOperation::None);
         const Pasteboard upper = Pasteboard::withFilenames({u"/x/A.NIB"_s});
@@ -339,7 +339,7 @@ private slots:
         // Each file is its own addFiles: loading rises and falls twice.
         QCOMPARE(loading.count(), 4);
         QCOMPARE(m_ui.openPanels().first().allowedExtensions,
-                 (QStringList{u"strings"_s, u"nib"_s, u"xib"_s, u"plist"_s, u"app"_s}));
+                 (QStringList{u"strings"_s, u"nib"_s, u"xib"_s, u"storyboard"_s, u"plist"_s, u"xcstrings"_s, u"stringsdict"_s, u"app"_s}));
         QVERIFY(!m_ui.openPanels().first().canChooseDirectories);
     }
 
