@@ -2,6 +2,8 @@
 
 #include "engine/locentry.h"
 #include "formats/plistvalue.h"
+#include "platform/files.h"
+#include "platform/result.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +22,22 @@ std::unique_ptr<LocEntry> keyedEntry(const QString &key, const QString &baseText
 QString keyOfKeyedEntry(const LocEntry &entry);
 // The entries of a file by their keys, for the writers.
 QHash<QString, const LocEntry *> keyedEntries(const QList<LocEntry *> &entries);
+
+// A file read and parsed whole, its path in the failure.
+template<typename T>
+Result<T> readFileWith(const QString &path, Result<T> (*parse)(const QByteArray &))
+{
+    const Result<QByteArray> bytes = readFile(path);
+    if (!bytes)
+        return bytes.failure();
+    Result<T> parsed = parse(*bytes);
+    if (!parsed) {
+        Failure failed = parsed.failure();
+        failed.path = path;
+        return failed;
+    }
+    return parsed;
+}
 
 // The translation from the dictionary by base text, when the entry has none yet: done, as every
 // dictionary fill is.

@@ -21,16 +21,7 @@ constexpr QStringView kTranslated = u"translated";
 
 Result<StringCatalog> catalogAtPath(const QString &path)
 {
-    const Result<QByteArray> bytes = readFile(path);
-    if (!bytes)
-        return bytes.failure();
-    Result<StringCatalog> catalog = StringCatalog::fromData(*bytes);
-    if (!catalog) {
-        Failure failed = catalog.failure();
-        failed.path = path;
-        return failed;
-    }
-    return catalog;
+    return readFileWith(path, &StringCatalog::fromData);
 }
 
 // The place of a plural form among its siblings: the key and the path above the category.

@@ -51,16 +51,7 @@ const PluralVariable *variableNamed(const PluralRule *rule, const QString &name)
 
 Result<StringsDict> rulesAtPath(const QString &path)
 {
-    const Result<QByteArray> bytes = readFile(path);
-    if (!bytes)
-        return bytes.failure();
-    Result<StringsDict> rules = StringsDict::fromData(*bytes);
-    if (!rules) {
-        Failure failed = rules.failure();
-        failed.path = path;
-        return failed;
-    }
-    return rules;
+    return readFileWith(path, &StringsDict::fromData);
 }
 
 QString translationOf(const QHash<QString, const LocEntry *> &entries, const QString &key, const QString &base)
