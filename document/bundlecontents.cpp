@@ -196,6 +196,22 @@ private:
 
 } // namespace
 
+QString innerBundleName(const QString &path)
+{
+    const QStringList parts = QDir::cleanPath(path).split(u'/');
+    qsizetype outer = -1;
+    QString inner;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!nestedBundleExtensions().contains(pathExtension(parts.at(i))))
+            continue;
+        if (outer < 0)
+            outer = i;
+        else
+            inner = parts.at(i);
+    }
+    return inner;
+}
+
 QList<ResourceFolder> resourceFoldersOfBundle(const QString &bundle)
 {
     return ResourceFolderCollector(bundle).collect();

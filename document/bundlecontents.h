@@ -35,6 +35,10 @@ struct BundleContents {
     QList<SkippedResource> skipped;
 };
 
+// The name of the innermost bundle inside another that holds path ("Sparkle.framework"), or empty
+// for a file of an application's own resources or of no bundle: the name files are listed under.
+QString innerBundleName(const QString &path);
+
 // The resource folders of a bundle and of the bundles inside it, the outer one first.
 QList<ResourceFolder> resourceFoldersOfBundle(const QString &bundle);
 

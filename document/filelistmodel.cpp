@@ -1,5 +1,6 @@
 #include "document/filelistmodel.h"
 
+#include "document/bundlecontents.h"
 #include "document/pathnames.h"
 #include "engine/localizedstrings.h"
 #include "engine/locfile.h"
@@ -59,11 +60,11 @@ LocFile *FileListModel::fileAt(int row) const
 QString FileListModel::iconNameForPath(const QString &path)
 {
     const QString extension = pathExtension(path);
-    if (extension == u"strings")
+    if (extension == u"strings" || extension == u"xcstrings" || extension == u"stringsdict")
         return u":/images/strings.png"_s;
     if (extension == u"plist")
         return u":/images/plist.png"_s;
-    if (extension == u"nib" || extension == u"xib")
+    if (extension == u"nib" || extension == u"xib" || extension == u"storyboard")
         return u":/images/nib.png"_s;
     return u":/images/bundle.png"_s;
 }
@@ -85,7 +86,12 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == NameColumn ? file->fileName() : file->status();
+        if (index.column() != NameColumn)
+            return file->status();
+        // The files of a framework or plug-in inside the application are listed under its name.
+        if (const QString bundle = innerBundleName(file->path()); !bundle.isEmpty())
+            return bundle + u": "_s + file->fileName();
+        return file->fileName();
     case Qt::ToolTipRole:
         return file->path();
     case Qt::DecorationRole:

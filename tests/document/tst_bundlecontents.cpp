@@ -49,6 +49,25 @@ private slots:
         QCOMPARE(qm::wordText(qm::languageField(qm::languageDictionary(), number, u"name"_s)), language);
     }
 
+    void filesAreListedUnderTheirInnerBundle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("bundle");
+        QTest::newRow("the application's own") << u"/x/A.app/Contents/Resources/fr.lproj/a.strings"_s << QString();
+        QTest::newRow("a framework") << u"/x/A.app/Contents/Frameworks/K.framework/Resources/en.lproj/k.strings"_s
+                                     << u"K.framework"_s;
+        QTest::newRow("a plug-in's framework")
+            << u"/x/A.app/Contents/PlugIns/P.appex/Contents/Frameworks/L.framework/Resources/Base.lproj/l.xib"_s
+            << u"L.framework"_s;
+        QTest::newRow("no bundle") << u"/x/Base.lproj/MainMenu.xib"_s << QString();
+    }
+    void filesAreListedUnderTheirInnerBundle()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, bundle);
+        QCOMPARE(qm::innerBundleName(path), bundle);
+    }
+
     // A missing folder is named as the bundle names its languages.
     void newFoldersFollowTheBundlesConvention_data()
     {
