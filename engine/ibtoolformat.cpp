@@ -90,10 +90,20 @@ bool IbtoolFormat::writesStringsFile(const QString &sourcePath, const QString &f
 
 QString IbtoolFormat::localizedStringsText(const QList<LocEntry *> &entries, PlistDictionary &pairs)
 {
-    QString text = ibtoolMakeStringsText(entries, pairs);
-    if (text.endsWith(u"\n\n"))
-        text.chop(1);
-    return text;
+    // The pairs as the tool's strings file gives them; the text is made anew from each entry's comment
+    // and words, since the last entry's text may still end with the generated text's own line end.
+    (void)ibtoolMakeStringsText(entries, pairs);
+    QStringList blocks;
+    for (const LocEntry *entry : entries) {
+        const QString &text = entry->entry();
+        const qsizetype commentEnd = text.startsWith(u"/*") ? text.indexOf(u"*/\n\"") : -1;
+        const QString comment = commentEnd >= 0 ? text.first(commentEnd + 3) : QString();
+        const qsizetype keyStart = commentEnd >= 0 ? commentEnd + 4 : 1;
+        const qsizetype keyEnd = text.indexOf(u"\" = \"", keyStart);
+        const QString key = keyEnd >= keyStart ? text.sliced(keyStart, keyEnd - keyStart) : QString();
+        blocks.append(comment + u'"' + key + u"\" = \""_s + wordText(entry->localizedWord()) + u"\";"_s);
+    }
+    return blocks.isEmpty() ? QString() : blocks.join(u"\n\n"_s) + u'\n';
 }
 
 void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,

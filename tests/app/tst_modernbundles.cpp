@@ -115,28 +115,49 @@ private slots:
         }
     }
 
-    // Base.lproj/MainMenu.xib added on its own, with fr.lproj as its previous version: pre-filled from
-    // the French strings file, exported as that strings file, read back whole.
+    // A Base interface file added on its own, with a language folder as its previous version:
+    // pre-filled from that folder's strings file of its name, exported as such a strings file, and
+    // read back with the export as its previous version, the same.
+    void baseInterfaceFileRoundTrip_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<int>("percentDone");
+        // The stand-in finds a few texts more than the tool that made IINA's French file, and some
+        // French texts are the English ones.
+        QTest::newRow("IINA's menu, French") << u"iina-base/Base.lproj/MainMenu.xib"_s << u"iina-base/fr.lproj"_s << 80;
+        QTest::newRow("IINA's preferences, French")
+            << u"iina-base/Base.lproj/PrefGeneralViewController.xib"_s << u"iina-base/fr.lproj"_s << 80;
+        QTest::newRow("Rectangle's storyboard, no previous version")
+            << u"rectangle-storyboard/Base.lproj/Main.storyboard"_s << QString() << 0;
+    }
     void baseInterfaceFileRoundTrip()
     {
-        QVERIFY(copyFile(iina(u"Base.lproj/MainMenu.xib"_s), path(u"src/Base.lproj/MainMenu.xib"_s)));
+        QFETCH(QString, source);
+        QFETCH(QString, previous);
+        QFETCH(int, percentDone);
+        const QString name = QFileInfo(source).fileName();
+        const QString copy = path(u"src/Base.lproj/"_s + name);
+        QVERIFY(copyFile(qmtest::corpusPath(u"modern/"_s + source), copy));
         QCOMPARE(newProject(u"French"_s).exitCode, 0);
-        const qmtest::CliRun added = run({u"project"_s, u"add"_s, project(), path(u"src/Base.lproj/MainMenu.xib"_s),
-                                          u"--previous"_s, iina(u"fr.lproj"_s)});
+        QStringList arguments{u"project"_s, u"add"_s, project(), copy};
+        if (!previous.isEmpty())
+            arguments << u"--previous"_s << qmtest::corpusPath(u"modern/"_s + previous);
+        const qmtest::CliRun added = run(arguments);
         QVERIFY2(added.exitCode == 0, qPrintable(added.err));
-        // The stand-in finds a few texts more than the tool that made the French file; some French
-        // texts are the English ones.
         const QString status = added.out.section(u' ', 0, 0);
-        QVERIFY2(status.section(u'/', 0, 0).toInt() * 10 >= status.section(u'/', 1, 1).toInt() * 8, qPrintable(status));
+        QVERIFY2(status.section(u'/', 0, 0).toInt() * 100 >= status.section(u'/', 1, 1).toInt() * percentDone,
+                 qPrintable(status));
         QVERIFY(QDir().mkpath(path(u"out"_s)));
         const qmtest::CliRun exported = run({u"project"_s, u"export"_s, project(), u"--to"_s, path(u"out"_s), u"--force"_s});
         QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
-        QCOMPARE(QDir(path(u"out"_s)).entryList(QDir::Files), QStringList{u"MainMenu.strings"_s});
-        QVERIFY(pairsOf(path(u"out/MainMenu.strings"_s)));
+        const QString strings = QFileInfo(name).completeBaseName() + u".strings"_s;
+        QCOMPARE(QDir(path(u"out"_s)).entryList(QDir::Files), QStringList{strings});
+        QVERIFY(pairsOf(path(u"out/"_s + strings)));
 
         QCOMPARE(newProject(u"French"_s, u"again.qmproj"_s).exitCode, 0);
-        const qmtest::CliRun reread = run({u"project"_s, u"add"_s, path(u"again.qmproj"_s),
-                                           path(u"src/Base.lproj/MainMenu.xib"_s), u"--previous"_s, path(u"out"_s)});
+        const qmtest::CliRun reread =
+            run({u"project"_s, u"add"_s, path(u"again.qmproj"_s), copy, u"--previous"_s, path(u"out"_s)});
         QCOMPARE(reread.out, added.out);
     }
 
