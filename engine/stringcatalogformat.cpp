@@ -90,6 +90,7 @@ void StringCatalogFormat::readCatalog(LocFile &file, const StringCatalog &catalo
     for (const CatalogForm &form : forms) {
         const QString key = entryKey(form);
         LocEntry *entry = file.appendEntry(keyedEntry(key, form.sourceText));
+        entry->setComment(form.comment);
         if (form.translation) {
             entry->setLocalizedText(*form.translation);
             entry->setCheck(form.state == kTranslated);
@@ -152,7 +153,7 @@ void StringCatalogFormat::read(LocFile &file, const QString &dictionaryPath, con
         if (read)
             previous = std::move(read).value();
         else
-            file.setInitError(u"previous version: "_s + read.failure().describe());
+            file.addUnreadableInput(read.failure());
     }
     const std::optional<PlistDictionary> dictionary =
         dictionaryPath.isEmpty() ? std::nullopt : dictionaryWithContentsOfFile(dictionaryPath);

@@ -140,7 +140,7 @@ void StringsDictFormat::read(LocFile &file, const QString &dictionaryPath, const
         if (read)
             previous = std::move(read).value();
         else
-            file.setInitError(u"previous version: "_s + read.failure().describe());
+            file.addUnreadableInput(read.failure());
     }
     const std::optional<PlistDictionary> dictionary =
         dictionaryPath.isEmpty() ? std::nullopt : dictionaryWithContentsOfFile(dictionaryPath);

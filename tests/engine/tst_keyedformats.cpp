@@ -105,6 +105,7 @@ private slots:
         QCOMPARE(qm::wordText(many->baseText()), u"%d days"_s);
         QCOMPARE(qm::wordText(many->localizedText()), u"%d días"_s);
         QVERIFY(!many->isDone());
+        QCOMPARE(many->comment(), u"day for total"_s); // the catalog's comment is the context
         LocEntry *one = const_cast<LocEntry *>(entryWithKey(*file, u"%1d day(s) [plural.one]"_s));
         QVERIFY(one && one->isDone());
         one->setCheck(false);
