@@ -117,7 +117,7 @@ private slots:
 
     // A Base interface file added on its own, with a language folder as its previous version:
     // pre-filled from that folder's strings file of its name, exported as such a strings file, and
-    // read back with the export as its previous version, the same.
+    // read back with the export as its previous version and exported again, the same bytes.
     void baseInterfaceFileRoundTrip_data()
     {
         QTest::addColumn<QString>("source");
@@ -158,7 +158,12 @@ private slots:
         QCOMPARE(newProject(u"French"_s, u"again.qmproj"_s).exitCode, 0);
         const qmtest::CliRun reread =
             run({u"project"_s, u"add"_s, path(u"again.qmproj"_s), copy, u"--previous"_s, path(u"out"_s)});
-        QCOMPARE(reread.out, added.out);
+        QVERIFY2(reread.exitCode == 0, qPrintable(reread.err));
+        QVERIFY(QDir().mkpath(path(u"again"_s)));
+        const qmtest::CliRun again =
+            run({u"project"_s, u"export"_s, path(u"again.qmproj"_s), u"--to"_s, path(u"again"_s), u"--force"_s});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QCOMPARE(qm::readFile(path(u"again/"_s + strings)).toOptional(), qm::readFile(path(u"out/"_s + strings)).toOptional());
     }
 
     // Catalogs (one for an interface file) and plural rules added directly: a complete column comes
