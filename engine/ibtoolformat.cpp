@@ -82,10 +82,16 @@ bool IbtoolFormat::isBaseInterfaceFile(const QString &path)
 bool IbtoolFormat::writesStringsFile(const QString &sourcePath, const QString &folder)
 {
     const QFileInfo source(sourcePath);
+    // A target folder that holds a whole interface file of the name localizes it whole: a strings
+    // file beside it would be shadowed by it.
+    if (QFileInfo::exists(QDir(folder).filePath(source.fileName())))
+        return false;
+    const bool besideBase = QFileInfo::exists(QDir(folder).absoluteFilePath(u"../Base.lproj/"_s + source.fileName()));
+    // A compiled Base nib exported into a plain folder is written whole, as the localized nibs of
+    // bundles that override Base are; an interface document (xib, storyboard) never is.
     if (isBaseInterfaceFile(sourcePath))
-        return true;
-    const QString base = QDir(folder).absoluteFilePath(u"../Base.lproj/"_s + source.fileName());
-    return QFileInfo::exists(base);
+        return besideBase || source.suffix() != u"nib";
+    return besideBase;
 }
 
 QString IbtoolFormat::localizedStringsText(const QList<LocEntry *> &entries, PlistDictionary &pairs)

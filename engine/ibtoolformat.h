@@ -38,8 +38,9 @@ public:
     static QString ibtoolMakeStringsText(const QList<LocEntry *> &entries, PlistDictionary &pairs);
 
     // Whether the localized form of the interface file is `<name>.strings` in folder rather than a
-    // whole interface file: the source is in Base.lproj, or folder sits beside a Base.lproj that
-    // holds it (a whole file there would override Base).
+    // whole interface file: folder sits beside a Base.lproj that holds it (a whole file there would
+    // override Base), or the source is a .xib or .storyboard in Base.lproj; never when folder already
+    // holds a whole interface file of the name.
     static bool writesStringsFile(const QString &sourcePath, const QString &folder);
     // An interface file in a Base.lproj folder.
     static bool isBaseInterfaceFile(const QString &path);
