@@ -179,6 +179,10 @@ private:
             m_contents.skipped.append({path, u"not a kind of file that holds texts to translate"_s});
             return false;
         }
+        if (!isSourceFileName(name)) {
+            m_contents.skipped.append({path, u"a side file that an interrupted run left behind"_s});
+            return false;
+        }
         return true;
     }
 
