@@ -17,7 +17,8 @@ bool isPluralVariable(const PlistValue &value)
     return value.isDictionary() && value.dictionary().string(kSpecTypeKey.toString()) == kPluralRuleType;
 }
 
-// The keys of a variable that hold forms: all but the spec-type and value-type keys, which stay.
+// The keys of a variable that hold forms: all but NSStringFormatSpecTypeKey and
+// NSStringFormatValueTypeKey, which stay.
 bool isFormKey(const QString &key)
 {
     return !key.startsWith(u"NSStringFormat");

@@ -28,8 +28,9 @@ struct PluralRule {
 };
 
 // A plural rules file (.stringsdict, a property list): every key whose map holds
-// NSStringLocalizedFormatKey, with the variables whose spec type is NSStringPluralRuleType. What is
-// not a rule, and a variable's spec-type and value-type keys, are kept as read and written back.
+// NSStringLocalizedFormatKey, with the variables of type NSStringPluralRuleType. What is
+// not a rule, and a variable's NSStringFormatSpecTypeKey and NSStringFormatValueTypeKey, are kept
+// as read and written back.
 class StringsDict {
 public:
     // Fails for bytes that are no property list, or a list that is no map of rules.

@@ -40,8 +40,8 @@ private slots:
         QCOMPARE(first.variables.at(1).categories(), (QStringList{u"zero"_s, u"one"_s}));
     }
 
-    // Written for a language, every variable holds exactly the forms given; the spec-type and
-    // value-type keys and whatever is no rule stay as read.
+    // Written for a language, every variable holds exactly the forms given; its type keys
+    // and whatever is no rule stay as read.
     void writesExactlyTheGivenCategories_data()
     {
         QTest::addColumn<QString>("language");
