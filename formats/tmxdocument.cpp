@@ -39,39 +39,30 @@ Result<TmxDocument> readTmx(const QByteArray &bytes)
         return failure(Failure::Kind::LimitExceeded, u"the TMX file is larger than this program reads"_s);
     QXmlStreamReader reader(bytes);
     TmxDocument document;
-    bool sawRoot = false;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (std::optional<Failure> problem = xmlProblem(reader))
-            return *problem;
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        if (sawRoot || reader.name() != u"tmx")
-            return failure(Failure::Kind::Unsupported, u"not a TMX document"_s, {}, int(reader.lineNumber()));
-        sawRoot = true;
-        while (nextChildElement(reader)) {
-            if (reader.name() == u"header") {
-                const QXmlStreamAttributes attributes = reader.attributes();
-                document.sourceLanguage = attributes.value(u"srclang"_s).toString();
-                document.toolName = attributes.value(u"creationtool"_s).toString();
-                document.toolVersion = attributes.value(u"creationtoolversion"_s).toString();
-                skipElement(reader);
-            } else if (reader.name() == u"body") {
-                while (nextChildElement(reader)) {
-                    if (reader.name() == u"tu")
-                        document.units.append(readUnit(reader));
-                    else
-                        skipElement(reader);
+    const std::optional<Failure> problem = readRootElement(
+        reader, u"not a TMX document"_s, [&] { return reader.name() == u"tmx"; },
+        [&] {
+            while (nextChildElement(reader)) {
+                if (reader.name() == u"header") {
+                    const QXmlStreamAttributes attributes = reader.attributes();
+                    document.sourceLanguage = attributes.value(u"srclang"_s).toString();
+                    document.toolName = attributes.value(u"creationtool"_s).toString();
+                    document.toolVersion = attributes.value(u"creationtoolversion"_s).toString();
+                    skipElement(reader);
+                } else if (reader.name() == u"body") {
+                    while (nextChildElement(reader)) {
+                        if (reader.name() == u"tu")
+                            document.units.append(readUnit(reader));
+                        else
+                            skipElement(reader);
+                    }
+                } else {
+                    skipElement(reader);
                 }
-            } else {
-                skipElement(reader);
             }
-        }
-        if (std::optional<Failure> problem = xmlProblem(reader))
-            return *problem;
-    }
-    if (!sawRoot)
-        return failure(Failure::Kind::Unsupported, u"not a TMX document"_s);
+        });
+    if (problem)
+        return *problem;
     return document;
 }
 

@@ -93,27 +93,19 @@ Result<XliffDocument> readXliff(const QByteArray &bytes)
         return failure(Failure::Kind::LimitExceeded, u"the XLIFF file is larger than this program reads"_s);
     QXmlStreamReader reader(bytes);
     XliffDocument document;
-    bool sawRoot = false;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (std::optional<Failure> problem = xmlProblem(reader))
-            return *problem;
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        if (sawRoot || reader.name() != u"xliff" || reader.namespaceUri() != kNamespace)
-            return failure(Failure::Kind::Unsupported, u"not an XLIFF 1.2 document"_s, {}, int(reader.lineNumber()));
-        sawRoot = true;
-        readChildren(reader, [&](QStringView name) {
-            if (name != u"file")
-                return false;
-            document.files.append(readFile(reader, document));
-            return true;
+    const std::optional<Failure> problem = readRootElement(
+        reader, u"not an XLIFF 1.2 document"_s,
+        [&] { return reader.name() == u"xliff" && reader.namespaceUri() == kNamespace; },
+        [&] {
+            readChildren(reader, [&](QStringView name) {
+                if (name != u"file")
+                    return false;
+                document.files.append(readFile(reader, document));
+                return true;
+            });
         });
-        if (std::optional<Failure> problem = xmlProblem(reader))
-            return *problem;
-    }
-    if (!sawRoot)
-        return failure(Failure::Kind::Unsupported, u"not an XLIFF 1.2 document"_s);
+    if (problem)
+        return *problem;
     return document;
 }
 

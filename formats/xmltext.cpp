@@ -28,6 +28,28 @@ std::optional<Failure> xmlProblem(const QXmlStreamReader &reader)
     return std::nullopt;
 }
 
+std::optional<Failure> readRootElement(QXmlStreamReader &reader, const QString &notThisFormat,
+                                       const std::function<bool()> &isRoot, const std::function<void()> &readRoot)
+{
+    bool sawRoot = false;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (std::optional<Failure> problem = xmlProblem(reader))
+            return problem;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (sawRoot || !isRoot())
+            return failure(Failure::Kind::Unsupported, notThisFormat, {}, int(reader.lineNumber()));
+        sawRoot = true;
+        readRoot();
+        if (std::optional<Failure> problem = xmlProblem(reader))
+            return problem;
+    }
+    if (!sawRoot)
+        return failure(Failure::Kind::Unsupported, notThisFormat);
+    return std::nullopt;
+}
+
 QString elementTextWithInlineMarkup(QXmlStreamReader &reader)
 {
     QString text;

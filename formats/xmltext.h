@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <functional>
 #include <optional>
 
 namespace qm {
@@ -17,6 +18,11 @@ namespace qm {
 // A failure for the reader's error, or for a document type declaration with entities or an internal
 // subset (which is how entity expansion would enter): called at every token, it gives none while the document is acceptable.
 std::optional<Failure> xmlProblem(const QXmlStreamReader &reader);
+// Reads a document's one root element: `isRoot` says whether the element the reader has started is
+// the expected root, `readRoot` reads what it holds. Another root, a second one or none fails with
+// `notThisFormat`; hostile or malformed XML fails as `xmlProblem` says.
+std::optional<Failure> readRootElement(QXmlStreamReader &reader, const QString &notThisFormat,
+                                       const std::function<bool()> &isRoot, const std::function<void()> &readRoot);
 // The reader positioned after `name`'s start tag: every character inside it, inline elements
 // included (their tags dropped, their text kept), up to its end tag.
 QString elementTextWithInlineMarkup(QXmlStreamReader &reader);
