@@ -1,5 +1,6 @@
 #include "engine/ibtoolformat.h"
 
+#include "engine/inputmap.h"
 #include "engine/interfacetool.h"
 #include "engine/interfacetooltext.h"
 #include "engine/interfacewritetarget.h"
@@ -161,7 +162,7 @@ void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QStr
 
     if (text) {
         const std::optional<PlistDictionary> dictionary =
-            dictionaryPath.isEmpty() ? std::nullopt : dictionaryWithContentsOfFile(dictionaryPath);
+            inputMapAtPath(file, dictionaryPath);
         for (std::unique_ptr<LocEntry> &entry :
              ibtoolParseEntries(*text, previousText, dictionary ? &*dictionary : nullptr))
             file.appendEntry(std::move(entry));

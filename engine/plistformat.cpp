@@ -1,9 +1,11 @@
 #include "engine/plistformat.h"
 
+#include "engine/inputmap.h"
 #include "engine/locfile.h"
 #include "formats/plisttextreader.h"
 #include "formats/propertylist.h"
 #include "formats/stringsfilewriter.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,9 +138,15 @@ void PlistFormat::extractPlistDataWithDictionary(LocFile &file, const QString &d
                                                  const QString &previousPath)
 {
     const std::optional<PlistDictionary> dictionary =
-        dictionaryPath.isEmpty() ? std::nullopt : dictionaryWithContentsOfFile(dictionaryPath);
-    const std::optional<PlistValue> previous =
-        previousPath.isEmpty() ? std::nullopt : readPropertyListFile(previousPath).toOptional();
+        inputMapAtPath(file, dictionaryPath);
+    std::optional<PlistValue> previous;
+    if (!previousPath.isEmpty() && fileExistsAtPath(previousPath)) {
+        Result<PlistValue> read = readPropertyListFile(previousPath);
+        if (read)
+            previous = std::move(read).value();
+        else
+            file.addUnreadableInput(read.failure());
+    }
     const Result<PlistValue> base = readPropertyListFile(file.path());
     if (!base) {
         file.setInitError(base.failure().describe());

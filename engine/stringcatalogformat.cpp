@@ -1,5 +1,6 @@
 #include "engine/stringcatalogformat.h"
 
+#include "engine/inputmap.h"
 #include "engine/keyedentry.h"
 #include "engine/locfile.h"
 #include "formats/pluralcategories.h"
@@ -156,7 +157,7 @@ void StringCatalogFormat::read(LocFile &file, const QString &dictionaryPath, con
             file.addUnreadableInput(read.failure());
     }
     const std::optional<PlistDictionary> dictionary =
-        dictionaryPath.isEmpty() ? std::nullopt : dictionaryWithContentsOfFile(dictionaryPath);
+        inputMapAtPath(file, dictionaryPath);
     readCatalog(file, *catalog, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr,
                 environment.targetLanguage);
     if (file.allEntries().isEmpty() && file.initError().isEmpty())

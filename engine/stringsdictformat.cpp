@@ -1,5 +1,6 @@
 #include "engine/stringsdictformat.h"
 
+#include "engine/inputmap.h"
 #include "engine/keyedentry.h"
 #include "engine/locfile.h"
 #include "formats/pluralcategories.h"
@@ -143,7 +144,7 @@ void StringsDictFormat::read(LocFile &file, const QString &dictionaryPath, const
             file.addUnreadableInput(read.failure());
     }
     const std::optional<PlistDictionary> dictionary =
-        dictionaryPath.isEmpty() ? std::nullopt : dictionaryWithContentsOfFile(dictionaryPath);
+        inputMapAtPath(file, dictionaryPath);
     readRules(file, *source, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr,
               pluralCategoriesForLanguage(environment.targetLanguage));
     if (file.allEntries().isEmpty() && file.initError().isEmpty())

@@ -1,5 +1,6 @@
 #include "engine/stringsformat.h"
 
+#include "engine/inputmap.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "engine/textoperations.h"
@@ -28,30 +29,6 @@ constexpr QStringView kObsoleteComment = u"/* Not in the base file: translations
 bool isBinaryPropertyList(const QByteArray &bytes)
 {
     return bytes.startsWith("bplist");
-}
-
-// A previous version or dictionary: none when no path is given or nothing is there; a file that is
-// there but holds no map is recorded in the file as unreadable and read as none.
-std::optional<PlistDictionary> mapAtPath(LocFile &file, const QString &path, TextEncoding *encoding = nullptr)
-{
-    if (path.isEmpty())
-        return std::nullopt;
-    const Result<QByteArray> bytes = readFile(path);
-    if (!bytes) {
-        if (bytes.failure().kind != Failure::Kind::NotFound)
-            file.addUnreadableInput(bytes.failure());
-        return std::nullopt;
-    }
-    Result<PlistValue> value = readPropertyList(*bytes);
-    if (!value || !value->isDictionary()) {
-        Failure reason = value ? failure(Failure::Kind::Malformed, u"not a strings file: it holds no pairs"_s) : value.failure();
-        reason.path = path;
-        file.addUnreadableInput(reason);
-        return std::nullopt;
-    }
-    if (encoding)
-        *encoding = textEncodingOfData(*bytes);
-    return value->dictionary();
 }
 
 const QString *stringIn(const PlistDictionary *map, const QString &key)
@@ -204,8 +181,8 @@ void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QSt
     }
 
     TextEncoding encoding = TextEncoding::Utf8;
-    const std::optional<PlistDictionary> previous = mapAtPath(file, previousPath, &encoding);
-    const std::optional<PlistDictionary> dictionary = mapAtPath(file, dictionaryPath);
+    const std::optional<PlistDictionary> previous = inputMapAtPath(file, previousPath, &encoding);
+    const std::optional<PlistDictionary> dictionary = inputMapAtPath(file, dictionaryPath);
     file.setLocalizedEncoding(encoding);
     const Result<qsizetype> pairs =
         readText(file, *text, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr);

@@ -27,6 +27,8 @@ private slots:
     void localizeKeepsEveryTranslation();
     void unparsablePreviousVersionRefused_data();
     void unparsablePreviousVersionRefused();
+    void unparsableInputRefusedInEveryFormat_data();
+    void unparsableInputRefusedInEveryFormat();
 
 private:
     using Run = qmtest::CliRun;
@@ -199,6 +201,33 @@ void ReadLocalizeCommandsTest::unparsablePreviousVersionRefused()
     QCOMPARE(forced.exitCode, 0);
     QVERIFY2(forced.err.contains(previous + u":51:"_s), qPrintable(forced.err));
     QCOMPARE(QFile::exists(QDir(out).filePath(u"Localizable.strings"_s)), command == u"localize");
+}
+
+// Whatever the source's format, a dictionary or previous version that is there but does not read
+// stops the read with its path, as it does for strings files.
+void ReadLocalizeCommandsTest::unparsableInputRefusedInEveryFormat_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("option");
+    const QString plist = qmtest::corpusPath(u"plist/growl-GrowlHelperApp-Info.plist"_s);
+    const QString rules = qmtest::corpusPath(u"modern/visualdiffer-stringsdict/en.lproj/Localizable.stringsdict"_s);
+    const QString xib = qmtest::corpusPath(u"xib/02-vienna-generalpreferencesview-en/GeneralPreferencesView.xib"_s);
+    QTest::newRow("property list, dictionary") << plist << u"--dictionary"_s;
+    QTest::newRow("property list, previous version") << plist << u"--previous"_s;
+    QTest::newRow("plural rules, dictionary") << rules << u"--dictionary"_s;
+    QTest::newRow("interface file, dictionary") << xib << u"--dictionary"_s;
+}
+
+void ReadLocalizeCommandsTest::unparsableInputRefusedInEveryFormat()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, option);
+    QVERIFY(QFile::exists(source));
+    const QString broken = write(u"broken.strings"_s, "\"a\" = \"b\";\n\"c\" = \"d\"\n\"e\" = \"f\";\n");
+    const Run refused = run({u"read"_s, source, option, broken});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(broken + u":3:"_s), qPrintable(refused.err));
+    QCOMPARE(run({u"read"_s, source, option, broken, u"--force"_s}).exitCode, 0);
 }
 
 void ReadLocalizeCommandsTest::localizeLeavesABrokenDictionaryAlone()
