@@ -40,6 +40,7 @@ WindowActions::WindowActions(MyDocument &document, UserInterface &userInterface,
 {
     // The table's own edits go through the document, so that they are undone like every other.
     m_entryTableModel.setDocument(&m_document);
+    connect(&m_entryTableModel.selection(), &EntrySelection::selectedEntriesChanged, this, &WindowActions::removeLeftEntries);
     connect(&m_document, &MyDocument::filesChanged, this, &WindowActions::refreshFilesContent);
     connectFilesArrayController();
     applyFilterSettings();
@@ -159,10 +160,17 @@ void WindowActions::updateSearchResult(const Notification &notification)
     if (!entry || !entry->isDone() || filesArrayController().selectionIndexes().size() != 1
         || !m_defaults.value(settings::ignoreLocalizedWords))
         return;
+    // The entry the translator is in stays until the translator leaves it: typing marks it done at
+    // the first key, and the rest of the typing belongs to it.
+    if (m_entryTableModel.selection().selectedEntries().contains(entry)) {
+        if (!m_leavingEntries.contains(entry))
+            m_leavingEntries.append(entry);
+        return;
+    }
     // The entry is only compared, never used, until its file is known to be alive and to show it.
     QPointer<LocFile> file = m_entryTableModel.file();
     performAfterDelay(this, 100, [this, file, entry] {
-        if (file && file == m_entryTableModel.file() && file->indexOfShownEntry(entry) >= 0)
+        if (file && file == m_entryTableModel.file() && file->indexOfShownEntry(entry) >= 0 && entry->isDone())
             removeCurrentEntryFromSearchResult(entry);
     });
 }
@@ -170,7 +178,34 @@ void WindowActions::updateSearchResult(const Notification &notification)
 void WindowActions::removeCurrentEntryFromSearchResult(LocEntry *entry)
 {
     m_entryTableModel.removeEntry(entry);
-    m_userInterface.focusTranslationEditor(true);
+}
+
+// The selection moved: the done entries it left go, after the move has been shown.
+void WindowActions::removeLeftEntries()
+{
+    if (m_leavingEntries.isEmpty())
+        return;
+    const QList<LocEntry *> selected = m_entryTableModel.selection().selectedEntries();
+    QList<LocEntry *> left;
+    for (LocEntry *entry : std::as_const(m_leavingEntries)) {
+        if (!selected.contains(entry))
+            left.append(entry);
+    }
+    if (left.isEmpty())
+        return;
+    m_leavingEntries.removeIf([&left](const LocEntry *entry) { return left.contains(entry); });
+    QPointer<LocFile> file = m_entryTableModel.file();
+    QMetaObject::invokeMethod(
+        this,
+        [this, file, left] {
+            if (!file || file != m_entryTableModel.file() || !m_defaults.value(settings::ignoreLocalizedWords))
+                return;
+            for (LocEntry *entry : left) {
+                if (file->indexOfShownEntry(entry) >= 0 && entry->isDone())
+                    removeCurrentEntryFromSearchResult(entry);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowActions::addNewFile()
@@ -269,6 +304,7 @@ void WindowActions::refreshFilesContent()
 
 void WindowActions::showSelectedFile()
 {
+    m_leavingEntries.clear();
     const QList<LocFile *> selected = selectedFiles();
     m_entryTableModel.setFile(selected.size() == 1 ? selected.first() : nullptr);
 }

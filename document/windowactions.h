@@ -103,6 +103,7 @@ private:
     void showSelectedFile();
     void filesContentEdited();
     void connectFilesArrayController();
+    void removeLeftEntries();
 
     MyDocument &m_document;
     UserInterface &m_userInterface;
@@ -117,6 +118,8 @@ private:
     NotificationCenter::Observation m_entryObservation;
     DictionaryBrowserRequest m_showDictBrowser;
     bool m_reloadPending = false;
+    // Done entries of the shown file that leave it once they are no longer selected; compared only.
+    QList<LocEntry *> m_leavingEntries;
 };
 
 } // namespace qm

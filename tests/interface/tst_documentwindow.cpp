@@ -264,12 +264,17 @@ private slots:
         QTest::keyClick(window->entryField(), Qt::Key_End);
         QTest::keyClicks(window->entryField(), u"!"_s);
         QVERIFY(entry->isDone());
-        QCOMPARE(model.rowOfEntry(entry), 0); // not at once
+        // Not while the translator is in it.
+        QTest::qWait(300);
+        QCOMPARE(model.rowOfEntry(entry), 0);
+        QCOMPARE(window->entryPanel().selectedEntry(), entry);
+        LocEntry *next = model.entryAt(1);
+        QTest::keyClick(window->entryField(), Qt::Key_Down, Qt::ControlModifier);
         QTRY_COMPARE(model.rowOfEntry(entry), -1);
         QCOMPARE(model.rowCount(), rows - 1);
+        QCOMPARE(window->entryPanel().selectedEntry(), next);
         QVERIFY(window->entryField()->hasFocus());
-        QVERIFY(!window->entryField()->toPlainText().isEmpty());
-        QCOMPARE(window->entryField()->textCursor().selectedText(), window->entryField()->toPlainText());
+        QCOMPARE(window->entryField()->toPlainText(), wordText(next->localizedWord()));
         // The file still holds the entry.
         QVERIFY(model.file()->allEntries().contains(entry));
     }
