@@ -1,9 +1,13 @@
 #include "formats/orderedjson.h"
 
+#include "formats/utf8sequence.h"
+
 #include <QChar>
-#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +53,7 @@ JsonValue JsonValue::object()
 
 const JsonValue *JsonValue::member(QStringView key) const
 {
-    for (const Member &member : m_members) {
+    for (const Member &member : members()) {
         if (member.first == key)
             return &member.second;
     }
@@ -58,7 +62,7 @@ const JsonValue *JsonValue::member(QStringView key) const
 
 JsonValue *JsonValue::member(QStringView key)
 {
-    for (Member &member : m_members) {
+    for (Member &member : members()) {
         if (member.first == key)
             return &member.second;
     }
@@ -69,24 +73,102 @@ JsonValue &JsonValue::memberInOrder(const QString &key)
 {
     if (JsonValue *found = member(key))
         return *found;
-    const auto at = std::find_if(m_members.begin(), m_members.end(),
+    QList<Member> &all = members();
+    const auto at = std::find_if(all.begin(), all.end(),
                                  [&key](const Member &member) { return xcodeKeyOrder(key, member.first) < 0; });
-    return m_members.insert(at, Member(key, object()))->second;
+    return all.insert(at, Member(key, object()))->second;
 }
 
 bool JsonValue::removeMember(QStringView key)
 {
-    return m_members.removeIf([key](const Member &member) { return member.first == key; }) > 0;
+    return members().removeIf([key](const Member &member) { return member.first == key; }) > 0;
+}
+
+const QList<JsonValue> &JsonValue::items() const
+{
+    parseSource();
+    return m_items;
+}
+
+QList<JsonValue> &JsonValue::items()
+{
+    forgetSource();
+    return m_items;
+}
+
+const QList<JsonValue::Member> &JsonValue::members() const
+{
+    parseSource();
+    return m_members;
+}
+
+QList<JsonValue::Member> &JsonValue::members()
+{
+    forgetSource();
+    return m_members;
+}
+
+QByteArrayView JsonValue::sourceTextAt(int indent) const
+{
+    if (m_source.isNull() || m_sourceIndent != indent)
+        return {};
+    return QByteArrayView(m_source).sliced(m_sourceFrom, m_sourceSize);
+}
+
+void JsonValue::forgetSource()
+{
+    parseSource();
+    m_source = QByteArray();
+    m_sourceIndent = -1;
 }
 
 namespace {
 
 constexpr int MaxDepth = 256;
 
+// Newlines then spaces: every run of white space Xcode's layout has is a slice of it.
+constexpr qsizetype LayoutIndents = 2 * MaxDepth + 4;
+const char *layoutSpace()
+{
+    static const QByteArray space = QByteArray("\n\n") + QByteArray(LayoutIndents, ' ');
+    return space.constData();
+}
+
+// The bytes a string may hold as they are: printable ASCII other than the quote and the backslash.
+struct PlainBytes {
+    bool plain[256] = {};
+    constexpr PlainBytes()
+    {
+        for (int c = 0x20; c < 0x80; ++c)
+            plain[c] = c != '"' && c != '\\';
+    }
+};
+constexpr PlainBytes Plain;
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+// Parses UTF-8 JSON in place. A value lazyDepth levels down is only checked, and kept as its source
+// text together with whether that text is in Xcode's layout (what xcodeJsonData would write).
 class JsonParser {
 public:
-    explicit JsonParser(QStringView text)
-        : m_text(text)
+    JsonParser(const QByteArray &source, qsizetype from, qsizetype to, int lazyDepth)
+        : m_source(source)
+        , m_data(source.constData())
+        , m_at(from)
+        , m_begin(from)
+        , m_end(to)
+        , m_lazyDepth(lazyDepth)
     {
     }
 
@@ -94,14 +176,21 @@ public:
     {
         JsonDocument document;
         skipSpace();
-        if (!parseValue(document.root, 0))
+        if (!parseValue(&document.root, 0))
             return m_failure;
         const qsizetype end = m_at;
         skipSpace();
-        if (m_at < m_text.size())
+        if (m_at < m_end)
             return fail(u"text after the JSON value"_s, Failure::Kind::Malformed);
-        document.trailing = m_text.sliced(end).toString();
+        document.trailing = QString::fromLatin1(m_data + end, m_end - end);
         return document;
+    }
+
+    // The whole value of a lazily read object or array, already checked.
+    void parseChecked(JsonValue &value)
+    {
+        [[maybe_unused]] const bool parsed = parseValue(&value, 0);
+        Q_ASSERT(parsed);
     }
 
 private:
@@ -109,12 +198,13 @@ private:
     {
         int line = 1;
         int column = 1;
-        for (qsizetype i = 0; i < std::min(m_at, m_text.size()); ++i) {
-            if (m_text[i] == u'\n') {
+        for (qsizetype i = m_begin; i < std::min(m_at, m_end); ++i) {
+            const uchar c = uchar(m_data[i]);
+            if (c == '\n') {
                 ++line;
                 column = 1;
-            } else {
-                ++column;
+            } else if (c < 0x80 || c >= 0xC0) {
+                column += c >= 0xF0 ? 2 : 1; // in UTF-16 units, as an editor counts them
             }
         }
         m_failure = failure(kind, text, QString(), line, column);
@@ -127,282 +217,433 @@ private:
         return false;
     }
 
-    void skipSpace()
+    char next() const { return m_at < m_end ? m_data[m_at] : '\0'; }
+
+    QByteArrayView skipSpace()
     {
-        while (m_at < m_text.size()) {
-            const char16_t c = m_text[m_at].unicode();
-            if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t')
-                return;
+        const qsizetype from = m_at;
+        while (m_at < m_end) {
+            const char c = m_data[m_at];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+                break;
             ++m_at;
         }
+        return QByteArrayView(m_data + from, m_at - from);
     }
 
-    bool take(char16_t expected)
+    // The layout stays Xcode's only where white space is the newlines then the spaces it writes.
+    void expectSpace(QByteArrayView space, int newlines, int spaces)
     {
-        skipSpace();
-        if (m_at < m_text.size() && m_text[m_at] == expected) {
-            ++m_at;
-            return true;
-        }
-        return false;
+        if (space.size() != newlines + spaces
+            || (!space.isEmpty()
+                && (spaces > LayoutIndents || std::memcmp(space.data(), layoutSpace() + 2 - newlines, space.size()) != 0)))
+            m_xcodeLayout = false;
     }
 
-    bool parseValue(JsonValue &value, int depth)
+    bool parseValue(JsonValue *value, int depth)
     {
         if (depth >= MaxDepth)
             return failed(u"nesting too deep"_s, Failure::Kind::LimitExceeded);
-        skipSpace();
-        if (m_at >= m_text.size())
+        if (m_at >= m_end)
             return failed(u"the text ends where a value should be"_s);
-        switch (m_text[m_at].unicode()) {
-        case u'{':
-            return parseObject(value, depth);
-        case u'[':
-            return parseArray(value, depth);
-        case u'"': {
+        switch (m_data[m_at]) {
+        case '{':
+        case '[':
+            if (value && depth == m_lazyDepth)
+                return parseLazily(*value, depth);
+            return m_data[m_at] == '{' ? parseObject(value, depth) : parseArray(value, depth);
+        case '"': {
             QString text;
-            if (!parseString(text))
+            if (!parseString(value ? &text : nullptr))
                 return false;
-            value = JsonValue::string(std::move(text));
+            if (value)
+                *value = JsonValue::string(std::move(text));
             return true;
         }
-        case u't':
-        case u'f':
-        case u'n':
+        case 't':
+        case 'f':
+        case 'n':
             return parseWord(value);
         default:
             return parseNumber(value);
         }
     }
 
-    bool parseObject(JsonValue &value, int depth)
+    bool parseLazily(JsonValue &value, int depth)
     {
+        const qsizetype from = m_at;
+        const bool outerLayout = std::exchange(m_xcodeLayout, true);
+        value = m_data[m_at] == '{' ? JsonValue::object() : JsonValue::array();
+        if (!(m_data[m_at] == '{' ? parseObject(nullptr, depth) : parseArray(nullptr, depth)))
+            return false;
+        value.m_parsed = false;
+        value.m_source = m_source;
+        value.m_sourceFrom = from;
+        value.m_sourceSize = m_at - from;
+        value.m_sourceIndent = m_xcodeLayout ? 2 * depth : -1;
+        m_xcodeLayout = outerLayout;
+        return true;
+    }
+
+    bool parseObject(JsonValue *value, int depth)
+    {
+        const int indent = 2 * depth;
         ++m_at;
-        value = JsonValue::object();
-        if (take(u'}'))
+        if (value)
+            *value = JsonValue::object();
+        QByteArrayView space = skipSpace();
+        if (next() == '}') {
+            expectSpace(space, 2, indent);
+            ++m_at;
             return true;
+        }
+        expectSpace(space, 1, indent + 2);
         for (;;) {
-            skipSpace();
-            if (m_at >= m_text.size() || m_text[m_at] != u'"')
+            if (next() != '"')
                 return failed(u"a key in quotes expected"_s);
             QString key;
-            if (!parseString(key))
+            if (!parseString(value ? &key : nullptr))
                 return false;
-            if (!take(u':'))
+            expectSpace(skipSpace(), 0, 1);
+            if (next() != ':')
                 return failed(u"\":\" expected after a key"_s);
+            ++m_at;
+            expectSpace(skipSpace(), 0, 1);
             JsonValue member;
-            if (!parseValue(member, depth + 1))
+            if (!parseValue(value ? &member : nullptr, depth + 1))
                 return false;
-            value.members().append({std::move(key), std::move(member)});
-            if (take(u'}'))
-                return true;
-            if (!take(u','))
-                return failed(u"\",\" or \"}\" expected"_s);
+            if (value)
+                value->m_members.append({std::move(key), std::move(member)});
+            if (const After after = afterItem('}', indent); after != After::Comma)
+                return after == After::Closed;
         }
     }
 
-    bool parseArray(JsonValue &value, int depth)
+    bool parseArray(JsonValue *value, int depth)
     {
+        const int indent = 2 * depth;
         ++m_at;
-        value = JsonValue::array();
-        if (take(u']'))
+        if (value)
+            *value = JsonValue::array();
+        QByteArrayView space = skipSpace();
+        if (next() == ']') {
+            expectSpace(space, 2, indent);
+            ++m_at;
             return true;
+        }
+        expectSpace(space, 1, indent + 2);
         for (;;) {
             JsonValue item;
-            if (!parseValue(item, depth + 1))
+            if (!parseValue(value ? &item : nullptr, depth + 1))
                 return false;
-            value.items().append(std::move(item));
-            if (take(u']'))
-                return true;
-            if (!take(u','))
-                return failed(u"\",\" or \"]\" expected"_s);
+            if (value)
+                value->m_items.append(std::move(item));
+            if (const After after = afterItem(']', indent); after != After::Comma)
+                return after == After::Closed;
         }
+    }
+
+    enum class After {
+        Comma,
+        Closed,
+        Failed
+    };
+
+    // Passes what follows a member or an item: the comma before the next one, or the closing bracket.
+    After afterItem(char closing, int indent)
+    {
+        const QByteArrayView space = skipSpace();
+        if (next() == closing) {
+            expectSpace(space, 1, indent);
+            ++m_at;
+            return After::Closed;
+        }
+        if (next() != ',') {
+            failed(closing == '}' ? u"\",\" or \"}\" expected"_s : u"\",\" or \"]\" expected"_s);
+            return After::Failed;
+        }
+        expectSpace(space, 0, 0);
+        ++m_at;
+        expectSpace(skipSpace(), 1, indent + 2);
+        return After::Comma;
     }
 
     bool parseHex(char16_t &unit)
     {
-        if (m_at + 4 > m_text.size())
+        if (m_end - m_at < 4)
             return failed(u"\\u needs four hex digits"_s);
-        bool ok = false;
-        unit = char16_t(m_text.sliced(m_at, 4).toUShort(&ok, 16));
-        if (!ok)
-            return failed(u"\\u needs four hex digits"_s);
+        unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigit(m_data[m_at + i]);
+            if (digit < 0)
+                return failed(u"\\u needs four hex digits"_s);
+            unit = char16_t(unit << 4 | digit);
+        }
         m_at += 4;
         return true;
     }
 
-    bool parseString(QString &text)
+    // A string from its opening quote; its text into text when given. Only the escapes Xcode
+    // writes keep its layout.
+    bool parseString(QString *text)
     {
         ++m_at;
-        const qsizetype start = m_at;
-        // Most strings hold no escape: one slice then.
-        while (m_at < m_text.size() && m_text[m_at] != u'"' && m_text[m_at] != u'\\' && m_text[m_at] >= u' ')
-            ++m_at;
-        text = m_text.sliced(start, m_at - start).toString();
-        while (m_at < m_text.size()) {
-            const QChar c = m_text[m_at];
-            if (c == u'"') {
+        qsizetype run = m_at;
+        auto appendRun = [&] {
+            if (text && m_at > run)
+                text->append(QString::fromUtf8(m_data + run, m_at - run));
+        };
+        for (;;) {
+            while (m_at < m_end && Plain.plain[uchar(m_data[m_at])])
+                ++m_at;
+            if (m_at >= m_end)
+                break;
+            const uchar c = uchar(m_data[m_at]);
+            if (c == '"') {
+                if (text && text->isEmpty())
+                    *text = QString::fromUtf8(m_data + run, m_at - run);
+                else
+                    appendRun();
                 ++m_at;
                 return true;
             }
-            if (c < u' ')
+            if (c < 0x20)
                 return failed(u"a control character inside a string"_s);
-            if (c.isLowSurrogate() && (text.isEmpty() || !text.back().isHighSurrogate()))
-                return failed(u"an unpaired surrogate in a string"_s);
-            ++m_at;
-            if (c != u'\\') {
-                if (c.isHighSurrogate() && (m_at >= m_text.size() || !m_text[m_at].isLowSurrogate()))
-                    return failed(u"an unpaired surrogate in a string"_s);
-                text.append(c);
+            if (c >= 0x80) {
+                char32_t code = 0;
+                const int length = utf8SequenceAt(reinterpret_cast<const uchar *>(m_data + m_at),
+                                                  reinterpret_cast<const uchar *>(m_data + m_end), code);
+                if (length == 0)
+                    return failed(u"the text is not UTF-8"_s);
+                m_at += length;
                 continue;
             }
-            if (m_at >= m_text.size())
+            appendRun();
+            if (++m_at >= m_end)
                 break;
-            const char16_t escape = m_text[m_at++].unicode();
-            switch (escape) {
-            case u'"': text.append(u'"'); break;
-            case u'\\': text.append(u'\\'); break;
-            case u'/': text.append(u'/'); break;
-            case u'b': text.append(u'\b'); break;
-            case u'f': text.append(u'\f'); break;
-            case u'n': text.append(u'\n'); break;
-            case u'r': text.append(u'\r'); break;
-            case u't': text.append(u'\t'); break;
-            case u'u': {
-                char16_t unit = 0;
-                if (!parseHex(unit))
-                    return false;
-                if (QChar::isHighSurrogate(unit)) {
-                    char16_t low = 0;
-                    if (!m_text.sliced(m_at).startsWith(u"\\u") || (m_at += 2, !parseHex(low))
-                        || !QChar::isLowSurrogate(low))
-                        return failed(u"an unpaired surrogate in a string"_s);
-                    text.append(QChar(unit)).append(QChar(low));
-                } else if (QChar::isLowSurrogate(unit)) {
-                    return failed(u"an unpaired surrogate in a string"_s);
-                } else {
-                    text.append(QChar(unit));
-                }
-                break;
-            }
-            default:
-                return failed(u"an unknown escape in a string"_s);
-            }
+            if (!parseEscape(text))
+                return false;
+            run = m_at;
         }
         return failed(u"a string without its closing quote"_s);
     }
 
-    bool parseWord(JsonValue &value)
+    bool parseEscape(QString *text)
     {
-        const QStringView rest = m_text.sliced(m_at);
-        if (rest.startsWith(u"true")) {
-            value = JsonValue::boolean(true);
+        const char escape = m_data[m_at++];
+        char16_t unit = 0;
+        switch (escape) {
+        case '"': unit = u'"'; break;
+        case '\\': unit = u'\\'; break;
+        case 'n': unit = u'\n'; break;
+        case 'r': unit = u'\r'; break;
+        case 't': unit = u'\t'; break;
+        case '/':
+            unit = u'/';
+            m_xcodeLayout = false;
+            break;
+        case 'b':
+            unit = u'\b';
+            m_xcodeLayout = false;
+            break;
+        case 'f':
+            unit = u'\f';
+            m_xcodeLayout = false;
+            break;
+        case 'u': {
+            m_xcodeLayout = false;
+            if (!parseHex(unit))
+                return false;
+            if (QChar::isLowSurrogate(unit))
+                return failed(u"an unpaired surrogate in a string"_s);
+            if (QChar::isHighSurrogate(unit)) {
+                char16_t low = 0;
+                if (m_end - m_at < 2 || m_data[m_at] != '\\' || m_data[m_at + 1] != 'u' || (m_at += 2, !parseHex(low))
+                    || !QChar::isLowSurrogate(low))
+                    return failed(u"an unpaired surrogate in a string"_s);
+                if (text)
+                    text->append(QChar(unit)).append(QChar(low));
+                return true;
+            }
+            break;
+        }
+        default:
+            return failed(u"an unknown escape in a string"_s);
+        }
+        if (text)
+            text->append(QChar(unit));
+        return true;
+    }
+
+    bool parseWord(JsonValue *value)
+    {
+        const QByteArrayView rest(m_data + m_at, m_end - m_at);
+        JsonValue word;
+        if (rest.startsWith("true")) {
+            word = JsonValue::boolean(true);
             m_at += 4;
-        } else if (rest.startsWith(u"false")) {
-            value = JsonValue::boolean(false);
+        } else if (rest.startsWith("false")) {
+            word = JsonValue::boolean(false);
             m_at += 5;
-        } else if (rest.startsWith(u"null")) {
-            value = JsonValue();
+        } else if (rest.startsWith("null")) {
             m_at += 4;
         } else {
             return failed(u"a value expected"_s);
         }
+        if (value)
+            *value = std::move(word);
         return true;
     }
 
-    bool parseNumber(JsonValue &value)
+    bool parseNumber(JsonValue *value)
     {
         const qsizetype start = m_at;
-        auto digits = [this] {
+        auto isDigit = [this] { return m_at < m_end && m_data[m_at] >= '0' && m_data[m_at] <= '9'; };
+        auto digits = [&] {
             const qsizetype from = m_at;
-            while (m_at < m_text.size() && m_text[m_at] >= u'0' && m_text[m_at] <= u'9')
+            while (isDigit())
                 ++m_at;
             return m_at > from;
         };
-        if (m_at < m_text.size() && m_text[m_at] == u'-')
+        if (next() == '-')
             ++m_at;
         if (!digits())
             return failed(u"a value expected"_s);
-        if (m_at < m_text.size() && m_text[m_at] == u'.') {
+        if (next() == '.') {
             ++m_at;
             if (!digits())
                 return failed(u"digits expected after the decimal point"_s);
         }
-        if (m_at < m_text.size() && (m_text[m_at] == u'e' || m_text[m_at] == u'E')) {
+        if (next() == 'e' || next() == 'E') {
             ++m_at;
-            if (m_at < m_text.size() && (m_text[m_at] == u'+' || m_text[m_at] == u'-'))
+            if (next() == '+' || next() == '-')
                 ++m_at;
             if (!digits())
                 return failed(u"digits expected in the exponent"_s);
         }
-        value = JsonValue::number(m_text.sliced(start, m_at - start).toString());
+        if (value)
+            *value = JsonValue::number(QString::fromLatin1(m_data + start, m_at - start));
         return true;
     }
 
-    QStringView m_text;
-    qsizetype m_at = 0;
+    const QByteArray &m_source;
+    const char *m_data;
+    qsizetype m_at;
+    qsizetype m_begin;
+    qsizetype m_end;
+    int m_lazyDepth;
+    bool m_xcodeLayout = true;
     Failure m_failure;
 };
 
-void appendEscaped(QString &out, const QString &text)
+void JsonValue::parseSource() const
 {
-    out.append(u'"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'"': out.append(u"\\\""); break;
-        case u'\\': out.append(u"\\\\"); break;
-        case u'\n': out.append(u"\\n"); break;
-        case u'\r': out.append(u"\\r"); break;
-        case u'\t': out.append(u"\\t"); break;
-        default:
-            if (c < u' ')
-                out.append(u"\\u").append(QString::number(c.unicode(), 16).rightJustified(4, u'0'));
-            else
-                out.append(c);
-        }
-    }
-    out.append(u'"');
+    if (m_parsed)
+        return;
+    JsonValue value;
+    JsonParser(m_source, m_sourceFrom, m_sourceFrom + m_sourceSize, -1).parseChecked(value);
+    m_items = std::move(value.m_items);
+    m_members = std::move(value.m_members);
+    m_parsed = true;
 }
 
-void appendValue(QString &out, const JsonValue &value, int indent)
-{
-    switch (value.type()) {
-    case JsonValue::Type::Null:
-        out.append(u"null");
-        return;
-    case JsonValue::Type::Boolean:
-        out.append(value.toBool() ? u"true" : u"false");
-        return;
-    case JsonValue::Type::Number:
-        out.append(value.text());
-        return;
-    case JsonValue::Type::String:
-        appendEscaped(out, value.text());
-        return;
-    case JsonValue::Type::Array:
-    case JsonValue::Type::Object:
-        break;
-    }
-    const bool isObject = value.isObject();
-    const qsizetype count = isObject ? value.members().size() : value.items().size();
-    out.append(isObject ? u'{' : u'[').append(u'\n');
-    if (count == 0)
-        out.append(u'\n');
-    for (qsizetype i = 0; i < count; ++i) {
-        out.append(QString(indent + 2, u' '));
-        if (isObject) {
-            appendEscaped(out, value.members().at(i).first);
-            out.append(u" : ");
-            appendValue(out, value.members().at(i).second, indent + 2);
-        } else {
-            appendValue(out, value.items().at(i), indent + 2);
+namespace {
+
+// Writes Xcode's layout as UTF-8, copying the source text of what was read lazily and not changed.
+class JsonWriter {
+public:
+    explicit JsonWriter(qsizetype expectedSize) { m_out.reserve(expectedSize); }
+
+    void value(const JsonValue &value, int indent)
+    {
+        switch (value.type()) {
+        case JsonValue::Type::Null:
+            m_out.append("null");
+            return;
+        case JsonValue::Type::Boolean:
+            m_out.append(value.toBool() ? "true" : "false");
+            return;
+        case JsonValue::Type::Number:
+            utf8(value.text());
+            return;
+        case JsonValue::Type::String:
+            string(value.text());
+            return;
+        case JsonValue::Type::Array:
+        case JsonValue::Type::Object:
+            break;
         }
-        if (i + 1 < count)
-            out.append(u',');
-        out.append(u'\n');
+        if (const QByteArrayView source = value.sourceTextAt(indent); !source.isEmpty()) {
+            m_out.append(source);
+            return;
+        }
+        const bool isObject = value.isObject();
+        const qsizetype count = isObject ? value.members().size() : value.items().size();
+        m_out.append(isObject ? '{' : '[').append('\n');
+        if (count == 0)
+            m_out.append('\n');
+        for (qsizetype i = 0; i < count; ++i) {
+            space(indent + 2);
+            if (isObject) {
+                string(value.members().at(i).first);
+                m_out.append(" : ");
+                this->value(value.members().at(i).second, indent + 2);
+            } else {
+                this->value(value.items().at(i), indent + 2);
+            }
+            if (i + 1 < count)
+                m_out.append(',');
+            m_out.append('\n');
+        }
+        space(indent);
+        m_out.append(isObject ? '}' : ']');
     }
-    out.append(QString(indent, u' ')).append(isObject ? u'}' : u']');
-}
+
+    void utf8(QStringView text)
+    {
+        const qsizetype at = m_out.size();
+        m_out.resize(at + m_encoder.requiredSpace(text.size()));
+        char *end = m_encoder.appendToBuffer(m_out.data() + at, text);
+        m_out.truncate(end - m_out.constData());
+    }
+
+    QByteArray &&take() { return std::move(m_out); }
+
+private:
+    void space(int indent)
+    {
+        if (indent <= LayoutIndents)
+            m_out.append(layoutSpace() + 2, indent);
+        else
+            m_out.append(QByteArray(indent, ' '));
+    }
+
+    void string(QStringView text)
+    {
+        m_out.append('"');
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= u' ' && c != u'"' && c != u'\\')
+                continue;
+            utf8(text.sliced(run, i - run));
+            run = i + 1;
+            switch (c) {
+            case u'"': m_out.append("\\\""); break;
+            case u'\\': m_out.append("\\\\"); break;
+            case u'\n': m_out.append("\\n"); break;
+            case u'\r': m_out.append("\\r"); break;
+            case u'\t': m_out.append("\\t"); break;
+            default: m_out.append("\\u").append(QByteArray::number(c, 16).rightJustified(4, '0'));
+            }
+        }
+        utf8(text.sliced(run));
+        m_out.append('"');
+    }
+
+    QByteArray m_out;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
 
 // 0 for punctuation, symbols and spaces, 1 for digits, 2 for letters: the classes in their order.
 int characterClass(QChar c)
@@ -414,24 +655,18 @@ int characterClass(QChar c)
 
 } // namespace
 
-Result<JsonDocument> readJson(const QByteArray &bytes)
+Result<JsonDocument> readJson(const QByteArray &bytes, int lazyDepth)
 {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(view);
-    if (decoder.hasError())
-        return failure(Failure::Kind::Malformed, u"the text is not UTF-8"_s);
-    return JsonParser(text).parse();
+    const qsizetype from = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    return JsonParser(bytes, from, bytes.size(), lazyDepth > 0 ? lazyDepth : -1).parse();
 }
 
 QByteArray xcodeJsonData(const JsonDocument &document)
 {
-    QString out;
-    appendValue(out, document.root, 0);
-    out.append(document.trailing);
-    return out.toUtf8();
+    JsonWriter writer(1024);
+    writer.value(document.root, 0);
+    writer.utf8(document.trailing);
+    return writer.take();
 }
 
 int xcodeKeyOrder(QStringView left, QStringView right)

@@ -13,6 +13,8 @@ namespace qm {
 
 // A JSON value that keeps what a rewrite must give back: the order of every object's members and a
 // number's text as written. QJsonObject sorts its keys, which would reorder a whole string catalog.
+// An object or array read lazily holds its checked source text and is parsed when first looked
+// into; until it is changed, the writer copies that text where it is already in Xcode's layout.
 class JsonValue {
 public:
     enum class Type {
@@ -40,10 +42,10 @@ public:
     const QString &text() const { return m_text; }
     bool toBool() const { return m_boolean; }
 
-    const QList<JsonValue> &items() const { return m_items; }
-    QList<JsonValue> &items() { return m_items; }
-    const QList<Member> &members() const { return m_members; }
-    QList<Member> &members() { return m_members; }
+    const QList<JsonValue> &items() const;
+    QList<JsonValue> &items();
+    const QList<Member> &members() const;
+    QList<Member> &members();
 
     // The member under key, or null; an object holds few members except the catalog's table.
     const JsonValue *member(QStringView key) const;
@@ -54,12 +56,25 @@ public:
 
     void setText(QString text) { m_text = std::move(text); }
 
+    // The source text of a value read lazily and not changed since, when it is exactly what the
+    // writer would write at this indentation; else empty.
+    QByteArrayView sourceTextAt(int indent) const;
+
 private:
+    friend class JsonParser;
+    void parseSource() const;
+    void forgetSource();
+
     Type m_type = Type::Null;
     bool m_boolean = false;
+    mutable bool m_parsed = true;
+    int m_sourceIndent = -1; // the indentation the source text was written at, -1 for another layout
     QString m_text;
-    QList<JsonValue> m_items;
-    QList<Member> m_members;
+    mutable QList<JsonValue> m_items;
+    mutable QList<Member> m_members;
+    QByteArray m_source; // the whole text read, shared; null unless read lazily and unchanged
+    qsizetype m_sourceFrom = 0;
+    qsizetype m_sourceSize = 0;
 };
 
 // A JSON text read whole, with what follows the value (a final line end, or nothing) kept.
@@ -69,8 +84,9 @@ struct JsonDocument {
 };
 
 // Reads UTF-8 JSON (a byte-order mark allowed). Hostile input (nesting past 256 levels, bad escapes,
-// unpaired surrogates, text after the value) fails with the line and column.
-Result<JsonDocument> readJson(const QByteArray &bytes);
+// unpaired surrogates, text after the value) fails with the line and column. The objects and arrays
+// lazyDepth levels down (none when 0) are checked whole but parsed only when looked into.
+Result<JsonDocument> readJson(const QByteArray &bytes, int lazyDepth = 0);
 
 // The text as Xcode writes its catalogs: two-space indentation, `"key" : value`, one member per line,
 // an empty object as an empty line, no escaping of "/" or of non-ASCII characters, then `trailing`.

@@ -8,6 +8,10 @@ namespace qm {
 
 namespace {
 
+// Root, "strings", a key, its "localizations", a language: each language's texts are parsed only
+// when that language is looked into, and written back as they were read while it is not changed.
+constexpr int LanguageDepth = 4;
+
 const JsonValue *objectMember(const JsonValue *object, QStringView key)
 {
     if (!object || !object->isObject())
@@ -131,7 +135,7 @@ QString CatalogForm::pathLabel() const
 
 Result<StringCatalog> StringCatalog::fromData(const QByteArray &bytes)
 {
-    Result<JsonDocument> document = readJson(bytes);
+    Result<JsonDocument> document = readJson(bytes, LanguageDepth);
     if (!document)
         return document.failure();
     if (!objectMember(&document->root, u"strings"))
@@ -164,9 +168,15 @@ QList<CatalogForm> StringCatalog::forms(const QString &language, const QStringLi
 
 JsonValue *StringCatalog::localizationsOf(const QString &key)
 {
-    JsonValue *entry = m_document.root.member(u"strings")->member(key);
-    if (!entry)
+    QList<JsonValue::Member> &strings = m_document.root.member(u"strings")->members();
+    if (m_keyRows.isEmpty()) {
+        for (qsizetype row = strings.size() - 1; row >= 0; --row)
+            m_keyRows.insert(strings.at(row).first, row); // the first of a key written twice wins
+    }
+    const auto row = m_keyRows.constFind(key);
+    if (row == m_keyRows.cend())
         return nullptr;
+    JsonValue *entry = &strings[*row].second;
     if (!entry->isObject())
         *entry = JsonValue::object();
     JsonValue &localizations = entry->memberInOrder(u"localizations"_s);

@@ -4,6 +4,7 @@
 #include "platform/result.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,7 @@ public:
 private:
     JsonValue *localizationsOf(const QString &key);
     JsonDocument m_document;
+    QHash<QString, qsizetype> m_keyRows; // the row of each key in "strings", made by the first change
 };
 
 } // namespace qm

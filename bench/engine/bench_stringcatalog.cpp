@@ -107,6 +107,18 @@ void BM_Write(benchmark::State &state)
         benchmark::DoNotOptimize(file->makeLocalizedFileAt(out.path()).ok());
 }
 
+// Every text of the target column changed, as after a first translation of the whole catalog.
+void BM_WriteEveryTextChanged(benchmark::State &state)
+{
+    const Catalog catalog(state.range(0));
+    const std::unique_ptr<qm::LocFile> file = qm::LocFile::initWithPath(catalog.path, {}, {}, french());
+    for (qm::LocEntry *entry : file->allEntries())
+        entry->setLocalizedText(u"Changé : "_s + entry->localizedText().value_or(QString()));
+    QTemporaryDir out;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(file->makeLocalizedFileAt(out.path()).ok());
+}
+
 void BM_ReadAndWrite(benchmark::State &state)
 {
     const Catalog catalog(state.range(0));
@@ -124,6 +136,7 @@ constexpr benchmark::TimeUnit kUnit = benchmark::kMillisecond;
 BENCHMARK(BM_ParseJson)->Arg(10'000)->Unit(kUnit);
 BENCHMARK(BM_Read)->Arg(10'000)->Unit(kUnit);
 BENCHMARK(BM_Write)->Arg(10'000)->Unit(kUnit);
+BENCHMARK(BM_WriteEveryTextChanged)->Arg(10'000)->Unit(kUnit);
 BENCHMARK(BM_ReadAndWrite)->Arg(1'000)->Arg(10'000)->Unit(kUnit);
 
 QM_BENCHMARK_MAIN();

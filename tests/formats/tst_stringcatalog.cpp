@@ -83,6 +83,82 @@ private slots:
         QVERIFY(checked > 1000);
     }
 
+    // Read lazily from any depth, a text is written as the whole parse writes it: its own bytes where
+    // they are in Xcode's layout, Xcode's layout where they are not.
+    void lazyReadingWritesWhatTheWholeParseWrites_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Xcode's layout") << corpusBytes(u"modern/cog-catalogs/Localizable.xcstrings"_s);
+        QTest::newRow("compact") << QByteArray(R"({"a":{"b":{"c":[1,-2.5e3,{"d":"e"}],"g":true}},"f":{},"h":[]})");
+        QTest::newRow("tabs and CRLF") << QByteArray("{\r\n\t\"a\" : {\r\n\t\t\"b\" : {\r\n\t\t\t\"c\" : null\r\n\t\t}\r\n\t}\r\n}\n");
+        QTest::newRow("escapes Xcode does not write")
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n      \"c\" : \"\\/ \\u00e9 \\b \\f \\ud83d\\ude00\"\n    }\n  }\n}");
+        QTest::newRow("escapes Xcode writes")
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n      \"c\\\"\" : \"\\\\ \\n \\r \\t \\u0001 é\"\n    }\n  }\n}");
+        QTest::newRow("one line indented otherwise")
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n       \"c\" : 1\n    },\n    \"d\" : {\n      \"e\" : 2\n    }\n  }\n}");
+        QTest::newRow("space before a comma")
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : [\n      1 ,\n      2\n    ]\n  }\n}");
+        QTest::newRow("empty ones in Xcode's layout")
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n\n    },\n    \"c\" : [\n\n    ],\n    \"d\" : {}\n  }\n}");
+    }
+    void lazyReadingWritesWhatTheWholeParseWrites()
+    {
+        QFETCH(QByteArray, bytes);
+        const qm::Result<qm::JsonDocument> whole = qm::readJson(bytes);
+        QVERIFY2(whole.ok(), qPrintable(whole ? QString() : whole.failure().describe()));
+        const QByteArray expected = qm::xcodeJsonData(*whole);
+        for (int depth = 1; depth <= 4; ++depth) {
+            const qm::Result<qm::JsonDocument> lazy = qm::readJson(bytes, depth);
+            QVERIFY(lazy.ok());
+            QCOMPARE(qm::xcodeJsonData(*lazy), expected);
+        }
+    }
+
+    // Hostile text inside what is read lazily fails at once, where the whole parse fails.
+    void lazyReadingChecksEverything_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("deep nesting") << QByteArray("{\"a\" : {\"b\" : ") + QByteArray(300, '[');
+        QTest::newRow("bad escape") << QByteArray(R"({"a" : {"b" : {"c" : "\q"}}})");
+        QTest::newRow("lone surrogate") << QByteArray(R"({"a" : {"b" : ["\udc00"]}})");
+        QTest::newRow("not UTF-8") << QByteArray("{\"a\" : {\"b\" : {\"c\" : \"\xed\xa0\x80\"}}}");
+        QTest::newRow("control character") << QByteArray("{\"a\" : {\"b\" : {\"c\" : \"\t\"}}}");
+        QTest::newRow("missing comma") << QByteArray("{\"a\" : {\"b\" : {\"c\" : 1\n\"d\" : 2}}}");
+        QTest::newRow("bad number") << QByteArray("{\"a\" : {\"b\" : {\"c\" : 1.}}}");
+        QTest::newRow("cut off") << QByteArray("{\"a\" : {\"b\" : {\"c\" : \"é");
+    }
+    void lazyReadingChecksEverything()
+    {
+        QFETCH(QByteArray, bytes);
+        const qm::Result<qm::JsonDocument> whole = qm::readJson(bytes);
+        QVERIFY(!whole.ok());
+        const qm::Result<qm::JsonDocument> lazy = qm::readJson(bytes, 2);
+        QVERIFY(!lazy.ok());
+        QCOMPARE(lazy.failure().describe(), whole.failure().describe());
+        QCOMPARE(lazy.failure().kind, whole.failure().kind);
+    }
+
+    // A column changed is written in Xcode's layout; one in another layout comes back in Xcode's
+    // too; the rest keeps its bytes.
+    void changingAColumnRewritesItInXcodesLayout()
+    {
+        const QByteArray original = qmtest::testData(u"formats/stringcatalog/forms.xcstrings"_s);
+        QByteArray otherLayout = original;
+        otherLayout.replace("\"value\" : \"%lld file\"", "\"value\" : \"\\u0025lld file\"");
+        QVERIFY(otherLayout != original);
+        qm::Result<StringCatalog> catalog = StringCatalog::fromData(otherLayout);
+        QVERIFY(catalog.ok());
+        QCOMPARE(catalog->data(), original);
+        catalog->setForm(u"Copy"_s, {}, u"fr"_s, qm::pluralCategoriesForLanguage(u"fr"_s), u"Copier"_s,
+                         u"translated"_s);
+        QByteArray expected = original;
+        expected.replace("\"state\" : \"needs_review\",\n            \"value\" : \"Copie\"",
+                         "\"state\" : \"translated\",\n            \"value\" : \"Copier\"");
+        QVERIFY(expected != original);
+        QCOMPARE(catalog->data(), expected);
+    }
+
     void keyOrder_data()
     {
         QTest::addColumn<QString>("before");
