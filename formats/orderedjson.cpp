@@ -145,6 +145,19 @@ struct PlainBytes {
 };
 constexpr PlainBytes Plain;
 
+// Whether any of the eight bytes at p is not plain, eight at a time: a byte of zero in a word shows
+// as its high bit in (x - 0x01...) & ~x, one below 0x20 in (x - 0x20...) & ~x.
+bool endsPlainRun(const char *p)
+{
+    constexpr quint64 Ones = 0x0101010101010101;
+    constexpr quint64 High = 0x8080808080808080;
+    quint64 x;
+    std::memcpy(&x, p, sizeof x);
+    const quint64 quote = x ^ (Ones * '"');
+    const quint64 backslash = x ^ (Ones * '\\');
+    return ((x | ((x - Ones * 0x20) & ~x) | ((quote - Ones) & ~quote) | ((backslash - Ones) & ~backslash)) & High) != 0;
+}
+
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -183,6 +196,7 @@ public:
         if (m_at < m_end)
             return fail(u"text after the JSON value"_s, Failure::Kind::Malformed);
         document.trailing = QString::fromLatin1(m_data + end, m_end - end);
+        document.sourceSize = m_end - m_begin;
         return document;
     }
 
@@ -219,25 +233,48 @@ private:
 
     char next() const { return m_at < m_end ? m_data[m_at] : '\0'; }
 
+    static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
     QByteArrayView skipSpace()
     {
         const qsizetype from = m_at;
-        while (m_at < m_end) {
-            const char c = m_data[m_at];
-            if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-                break;
+        while (m_at < m_end && isSpace(m_data[m_at]))
             ++m_at;
-        }
         return QByteArrayView(m_data + from, m_at - from);
     }
 
-    // The layout stays Xcode's only where white space is the newlines then the spaces it writes.
+    // Skips white space where Xcode writes the newlines then the spaces given; anything else there
+    // leaves its layout. Most of a catalog is that white space: it is compared whole first.
+    void skipSpace(int newlines, int spaces)
+    {
+        const qsizetype size = newlines + spaces;
+        if (spaces <= LayoutIndents && m_end - m_at > size
+            && std::memcmp(m_data + m_at, layoutSpace() + 2 - newlines, size) == 0 && !isSpace(m_data[m_at + size])) {
+            m_at += size;
+            return;
+        }
+        expectSpace(skipSpace(), newlines, spaces);
+    }
+
     void expectSpace(QByteArrayView space, int newlines, int spaces)
     {
         if (space.size() != newlines + spaces
             || (!space.isEmpty()
                 && (spaces > LayoutIndents || std::memcmp(space.data(), layoutSpace() + 2 - newlines, space.size()) != 0)))
             m_xcodeLayout = false;
+    }
+
+    // Skips white space before a closing bracket or what else may follow, each with its own layout.
+    char skipSpaceBefore(char closing, int newlines, int spaces, int closingNewlines, int closingSpaces)
+    {
+        const qsizetype from = m_at;
+        const bool layout = m_xcodeLayout;
+        skipSpace(newlines, spaces);
+        if (next() == closing) {
+            m_xcodeLayout = layout;
+            expectSpace(QByteArrayView(m_data + from, m_at - from), closingNewlines, closingSpaces);
+        }
+        return next();
     }
 
     bool parseValue(JsonValue *value, int depth)
@@ -291,24 +328,21 @@ private:
         ++m_at;
         if (value)
             *value = JsonValue::object();
-        QByteArrayView space = skipSpace();
-        if (next() == '}') {
-            expectSpace(space, 2, indent);
+        if (skipSpaceBefore('}', 1, indent + 2, 2, indent) == '}') {
             ++m_at;
             return true;
         }
-        expectSpace(space, 1, indent + 2);
         for (;;) {
             if (next() != '"')
                 return failed(u"a key in quotes expected"_s);
             QString key;
-            if (!parseString(value ? &key : nullptr))
+            if (!(value ? parseKey(key) : parseString(nullptr)))
                 return false;
-            expectSpace(skipSpace(), 0, 1);
+            skipSpace(0, 1);
             if (next() != ':')
                 return failed(u"\":\" expected after a key"_s);
             ++m_at;
-            expectSpace(skipSpace(), 0, 1);
+            skipSpace(0, 1);
             JsonValue member;
             if (!parseValue(value ? &member : nullptr, depth + 1))
                 return false;
@@ -325,13 +359,10 @@ private:
         ++m_at;
         if (value)
             *value = JsonValue::array();
-        QByteArrayView space = skipSpace();
-        if (next() == ']') {
-            expectSpace(space, 2, indent);
+        if (skipSpaceBefore(']', 1, indent + 2, 2, indent) == ']') {
             ++m_at;
             return true;
         }
-        expectSpace(space, 1, indent + 2);
         for (;;) {
             JsonValue item;
             if (!parseValue(value ? &item : nullptr, depth + 1))
@@ -352,19 +383,17 @@ private:
     // Passes what follows a member or an item: the comma before the next one, or the closing bracket.
     After afterItem(char closing, int indent)
     {
-        const QByteArrayView space = skipSpace();
-        if (next() == closing) {
-            expectSpace(space, 1, indent);
+        const char after = skipSpaceBefore(closing, 0, 0, 1, indent);
+        if (after == closing) {
             ++m_at;
             return After::Closed;
         }
-        if (next() != ',') {
+        if (after != ',') {
             failed(closing == '}' ? u"\",\" or \"}\" expected"_s : u"\",\" or \"]\" expected"_s);
             return After::Failed;
         }
-        expectSpace(space, 0, 0);
         ++m_at;
-        expectSpace(skipSpace(), 1, indent + 2);
+        skipSpace(1, indent + 2);
         return After::Comma;
     }
 
@@ -383,6 +412,25 @@ private:
         return true;
     }
 
+    // A key from its opening quote. The same short keys come back in every object ("stringUnit",
+    // "state", a language): they share one text.
+    bool parseKey(QString &key)
+    {
+        constexpr qsizetype SharedLength = 24;
+        qsizetype end = m_at + 1;
+        while (end < m_end && end - m_at <= SharedLength && Plain.plain[uchar(m_data[end])])
+            ++end;
+        if (end >= m_end || m_data[end] != '"' || end - m_at > SharedLength)
+            return parseString(&key);
+        const QByteArrayView bytes(m_data + m_at + 1, end - m_at - 1);
+        auto shared = m_sharedKeys.constFind(bytes);
+        if (shared == m_sharedKeys.cend())
+            shared = m_sharedKeys.insert(bytes, QString::fromLatin1(bytes));
+        key = *shared;
+        m_at = end + 1;
+        return true;
+    }
+
     // A string from its opening quote; its text into text when given. Only the escapes Xcode
     // writes keep its layout.
     bool parseString(QString *text)
@@ -394,6 +442,8 @@ private:
                 text->append(QString::fromUtf8(m_data + run, m_at - run));
         };
         for (;;) {
+            while (m_end - m_at >= 8 && !endsPlainRun(m_data + m_at))
+                m_at += 8;
             while (m_at < m_end && Plain.plain[uchar(m_data[m_at])])
                 ++m_at;
             if (m_at >= m_end)
@@ -533,6 +583,7 @@ private:
     qsizetype m_end;
     int m_lazyDepth;
     bool m_xcodeLayout = true;
+    QHash<QByteArrayView, QString> m_sharedKeys;
     Failure m_failure;
 };
 
@@ -663,7 +714,7 @@ Result<JsonDocument> readJson(const QByteArray &bytes, int lazyDepth)
 
 QByteArray xcodeJsonData(const JsonDocument &document)
 {
-    JsonWriter writer(1024);
+    JsonWriter writer(document.sourceSize + 4096);
     writer.value(document.root, 0);
     writer.utf8(document.trailing);
     return writer.take();

@@ -3,6 +3,7 @@
 #include "platform/result.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -77,10 +78,18 @@ private:
     qsizetype m_sourceSize = 0;
 };
 
+} // namespace qm
+
+// A value is moved in memory as its bytes: a list of them grows without moving each one.
+Q_DECLARE_TYPEINFO(qm::JsonValue, Q_RELOCATABLE_TYPE);
+
+namespace qm {
+
 // A JSON text read whole, with what follows the value (a final line end, or nothing) kept.
 struct JsonDocument {
     JsonValue root;
     QString trailing;
+    qsizetype sourceSize = 0; // of the text read: about what it takes to write it back
 };
 
 // Reads UTF-8 JSON (a byte-order mark allowed). Hostile input (nesting past 256 levels, bad escapes,

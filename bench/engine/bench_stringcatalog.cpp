@@ -1,9 +1,11 @@
-// A string catalog of N keys in 30 languages (every tenth key with plural forms): parsed alone, read
-// for one language as a project file, and written back, each as Xcode would hold the file.
+// A string catalog of N keys in 30 languages (every tenth key with plural forms): parsed whole and as
+// a catalog, read for one language as a project file, and written back, each as Xcode would hold the
+// file.
 #include "bench/benchsupport.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "formats/orderedjson.h"
+#include "formats/stringcatalog.h"
 #include "platform/files.h"
 
 #include <QTemporaryDir>
@@ -90,6 +92,15 @@ void BM_ParseJson(benchmark::State &state)
     state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
 }
 
+// As a catalog is read: each language checked, parsed only when looked into.
+void BM_ParseCatalog(benchmark::State &state)
+{
+    const QByteArray bytes = catalogOf(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qm::StringCatalog::fromData(bytes).ok());
+    state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
+}
+
 void BM_Read(benchmark::State &state)
 {
     const Catalog catalog(state.range(0));
@@ -134,6 +145,7 @@ constexpr benchmark::TimeUnit kUnit = benchmark::kMillisecond;
 } // namespace
 
 BENCHMARK(BM_ParseJson)->Arg(10'000)->Unit(kUnit);
+BENCHMARK(BM_ParseCatalog)->Arg(10'000)->Unit(kUnit);
 BENCHMARK(BM_Read)->Arg(10'000)->Unit(kUnit);
 BENCHMARK(BM_Write)->Arg(10'000)->Unit(kUnit);
 BENCHMARK(BM_WriteEveryTextChanged)->Arg(10'000)->Unit(kUnit);
