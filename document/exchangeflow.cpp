@@ -5,10 +5,8 @@
 #include "document/xclocfolder.h"
 #include "document/xliffexchange.h"
 #include "engine/localizedstrings.h"
-#include "platform/files.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -38,10 +36,7 @@ void exportForTranslation(MyDocument &document, UserInterface &userInterface)
     const std::optional<QString> path = userInterface.runSavePanel(request);
     if (!path)
         return;
-    const QString version = QCoreApplication::applicationVersion();
-    const Status written = QFileInfo(*path).suffix() == u"xcloc"
-                               ? writeXcloc(document, *path, version)
-                               : writeFileAtomically(*path, xliffData(xliffForDocument(document, version)));
+    const Status written = writeExchangeFile(document, *path, QCoreApplication::applicationVersion());
     if (!written)
         report(userInterface, localizedString(u"The translations could not be exported"_s), written.failure().describe());
 }

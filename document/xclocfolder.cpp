@@ -21,6 +21,17 @@ namespace {
 const QString kLocalizedContents = u"Localized Contents"_s;
 const QString kSourceContents = u"Source Contents"_s;
 
+Status writeXliffFile(const MyDocument &document, const QString &path, const QString &toolVersion)
+{
+    const Result<QByteArray> bytes = xliffData(xliffForDocument(document, toolVersion));
+    if (!bytes) {
+        Failure problem = bytes.failure();
+        problem.path = path;
+        return problem;
+    }
+    return writeFileAtomically(path, *bytes);
+}
+
 // A source is a file, or a folder (a compiled nib): copied file by file.
 Status copySource(const QString &from, const QString &to)
 {
@@ -66,8 +77,7 @@ Status writeCatalogInto(const MyDocument &document, const QString &folder, const
     if (const Status made = createFolderAtPath(xliffFolder); !made)
         return made;
     const QString xliffPath = xliffFolder + u'/' + wordText(document.targetLanguageAbbreviation()) + u".xliff"_s;
-    if (const Status written = writeFileAtomically(xliffPath, xliffData(xliffForDocument(document, toolVersion)));
-        !written)
+    if (const Status written = writeXliffFile(document, xliffPath, toolVersion); !written)
         return written;
     for (const std::unique_ptr<LocFile> &file : document.files()) {
         const QString to = folder + u'/' + kSourceContents + u'/' + pathInsideBundle(file->path());
@@ -114,6 +124,12 @@ Status writeXcloc(const MyDocument &document, const QString &folder, const QStri
         return failure(Failure::Kind::Unwritable, u"the catalog could not be moved into place"_s, target);
     }
     return hadPrevious ? removeItemAtPath(previous) : success();
+}
+
+Status writeExchangeFile(const MyDocument &document, const QString &path, const QString &toolVersion)
+{
+    return QFileInfo(path).suffix() == u"xcloc" ? writeXcloc(document, path, toolVersion)
+                                                : writeXliffFile(document, path, toolVersion);
 }
 
 Result<XliffDocument> readXliffAtPath(const QString &path)

@@ -1,6 +1,7 @@
 #include "formats/tmxdocument.h"
 
 #include "formats/xmltext.h"
+#include "formats/xmlwriter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,38 +67,39 @@ Result<TmxDocument> readTmx(const QByteArray &bytes)
     return document;
 }
 
-QByteArray tmxData(const TmxDocument &document)
+Result<QByteArray> tmxData(const TmxDocument &document)
 {
-    QByteArray bytes;
-    QXmlStreamWriter writer(&bytes);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(2);
-    writer.writeStartDocument(u"1.0"_s);
-    writer.writeStartElement(u"tmx"_s);
-    writer.writeAttribute(u"version"_s, u"1.4"_s);
-    writer.writeEmptyElement(u"header"_s);
-    writer.writeAttribute(u"creationtool"_s, document.toolName);
-    writer.writeAttribute(u"creationtoolversion"_s, document.toolVersion);
-    writer.writeAttribute(u"segtype"_s, u"sentence"_s);
-    writer.writeAttribute(u"o-tmf"_s, u"strings"_s);
-    writer.writeAttribute(u"adminlang"_s, u"en"_s);
-    writer.writeAttribute(u"srclang"_s, document.sourceLanguage);
-    writer.writeAttribute(u"datatype"_s, u"plaintext"_s);
-    writer.writeStartElement(u"body"_s);
+    qsizetype textSize = 0;
     for (const TmxUnit &unit : document.units) {
-        writer.writeStartElement(u"tu"_s);
-        for (const TmxVariant &variant : unit.variants) {
-            writer.writeStartElement(u"tuv"_s);
-            writer.writeAttribute(u"xml:lang"_s, variant.language);
-            writeExactTextElement(writer, QString(), u"seg"_s, variant.text);
-            writer.writeEndElement();
-        }
-        writer.writeEndElement();
+        for (const TmxVariant &variant : unit.variants)
+            textSize += variant.text.size() + 60;
     }
-    writer.writeEndElement();
-    writer.writeEndElement();
-    writer.writeEndDocument();
-    return bytes;
+    XmlWriter writer(textSize + textSize / 4 + 30 * document.units.size());
+    writer.startElement("tmx"_L1);
+    writer.attribute("version"_L1, u"1.4");
+    writer.startElement("header"_L1);
+    writer.attribute("creationtool"_L1, document.toolName);
+    writer.attribute("creationtoolversion"_L1, document.toolVersion);
+    writer.attribute("segtype"_L1, u"sentence");
+    writer.attribute("o-tmf"_L1, u"strings");
+    writer.attribute("adminlang"_L1, u"en");
+    writer.attribute("srclang"_L1, document.sourceLanguage);
+    writer.attribute("datatype"_L1, u"plaintext");
+    writer.endElement();
+    writer.startElement("body"_L1);
+    for (const TmxUnit &unit : document.units) {
+        writer.startElement("tu"_L1);
+        for (const TmxVariant &variant : unit.variants) {
+            writer.startElement("tuv"_L1);
+            writer.attribute("xml:lang"_L1, variant.language);
+            writer.textElement("seg"_L1, variant.text);
+            writer.endElement();
+        }
+        writer.endElement();
+        if (const char32_t code = writer.unwritableCharacter())
+            return unwritableText(code, u"the pair \"%1\""_s.arg(unit.variants.isEmpty() ? QString() : unit.variants.front().text));
+    }
+    return writer.finish();
 }
 
 } // namespace qm

@@ -12,9 +12,11 @@ namespace qm {
 struct TmxVariant {
     QString language; // xml:lang as written
     QString text;
+    bool operator==(const TmxVariant &) const = default;
 };
 struct TmxUnit {
     QList<TmxVariant> variants;
+    bool operator==(const TmxUnit &) const = default;
 };
 
 // A TMX 1.4b translation memory: the header's source language and tool, and the units.
@@ -23,6 +25,7 @@ struct TmxDocument {
     QString toolName;
     QString toolVersion;
     QList<TmxUnit> units;
+    bool operator==(const TmxDocument &) const = default;
 };
 
 constexpr qint64 maximumTmxSize = 256ll * 1024 * 1024;
@@ -30,6 +33,7 @@ constexpr qint64 maximumTmxSize = 256ll * 1024 * 1024;
 // Reads TMX: the root must be <tmx>, a document type declaration that declares entities is refused, malformed or truncated XML is a failure with its line. Inline elements in a <seg> (<bpt>,
 // <ept>, <ph>, <it>, <hi>, <ut>) give their text, which is the markup of the original text.
 Result<TmxDocument> readTmx(const QByteArray &bytes);
-QByteArray tmxData(const TmxDocument &document);
+// The memory as TMX 1.4b; a failure naming the pair whose text holds a character XML cannot hold.
+Result<QByteArray> tmxData(const TmxDocument &document);
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #include "formats/xliffdocument.h"
 
 #include "formats/xmltext.h"
+#include "formats/xmlwriter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -109,54 +110,60 @@ Result<XliffDocument> readXliff(const QByteArray &bytes)
     return document;
 }
 
-QByteArray xliffData(const XliffDocument &document)
+Result<QByteArray> xliffData(const XliffDocument &document)
 {
-    QByteArray bytes;
-    QXmlStreamWriter writer(&bytes);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(2);
-    writer.writeStartDocument(u"1.0"_s);
-    writer.writeDefaultNamespace(kNamespace);
-    writer.writeNamespace(u"http://www.w3.org/2001/XMLSchema-instance"_s, u"xsi"_s);
-    writer.writeStartElement(kNamespace, u"xliff"_s);
-    writer.writeAttribute(u"version"_s, u"1.2"_s);
-    writer.writeAttribute(u"http://www.w3.org/2001/XMLSchema-instance"_s, u"schemaLocation"_s,
-                          kNamespace + u" http://docs.oasis-open.org/xliff/v1.2/os/xliff-core-1.2-strict.xsd"_s);
+    qsizetype textSize = 0;
+    qsizetype unitCount = 0;
     for (const XliffFile &file : document.files) {
-        writer.writeStartElement(kNamespace, u"file"_s);
-        writer.writeAttribute(u"original"_s, file.original);
-        writer.writeAttribute(u"source-language"_s, file.sourceLanguage);
-        writer.writeAttribute(u"target-language"_s, file.targetLanguage);
-        writer.writeAttribute(u"datatype"_s, file.datatype);
-        writer.writeStartElement(kNamespace, u"header"_s);
-        writer.writeEmptyElement(kNamespace, u"tool"_s);
-        writer.writeAttribute(u"tool-id"_s, document.toolId);
-        writer.writeAttribute(u"tool-name"_s, document.toolName);
-        writer.writeAttribute(u"tool-version"_s, document.toolVersion);
-        writer.writeEndElement();
-        writer.writeStartElement(kNamespace, u"body"_s);
+        unitCount += file.units.size();
+        for (const XliffUnit &unit : file.units)
+            textSize += unit.id.size() + unit.source.size() + unit.note.size() + (unit.target ? unit.target->size() : 0);
+    }
+    XmlWriter writer(textSize + textSize / 4 + 160 * unitCount + 400 * document.files.size());
+    writer.startElement("xliff"_L1);
+    writer.attribute("xmlns"_L1, kNamespace);
+    writer.attribute("xmlns:xsi"_L1, u"http://www.w3.org/2001/XMLSchema-instance");
+    writer.attribute("version"_L1, u"1.2");
+    writer.attribute("xsi:schemaLocation"_L1,
+                     u"urn:oasis:names:tc:xliff:document:1.2 http://docs.oasis-open.org/xliff/v1.2/os/xliff-core-1.2-strict.xsd");
+    for (const XliffFile &file : document.files) {
+        writer.startElement("file"_L1);
+        writer.attribute("original"_L1, file.original);
+        writer.attribute("source-language"_L1, file.sourceLanguage);
+        writer.attribute("target-language"_L1, file.targetLanguage);
+        writer.attribute("datatype"_L1, file.datatype);
+        writer.startElement("header"_L1);
+        writer.startElement("tool"_L1);
+        writer.attribute("tool-id"_L1, document.toolId);
+        writer.attribute("tool-name"_L1, document.toolName);
+        writer.attribute("tool-version"_L1, document.toolVersion);
+        writer.endElement();
+        writer.endElement();
+        writer.startElement("body"_L1);
         for (const XliffUnit &unit : file.units) {
-            writer.writeStartElement(kNamespace, u"trans-unit"_s);
-            writer.writeAttribute(u"id"_s, unit.id);
-            writer.writeAttribute(u"xml:space"_s, u"preserve"_s);
-            writeExactTextElement(writer, kNamespace, u"source"_s, unit.source);
+            writer.startElement("trans-unit"_L1);
+            writer.attribute("id"_L1, unit.id);
+            writer.attribute("xml:space"_L1, u"preserve");
+            writer.textElement("source"_L1, unit.source);
             if (unit.target) {
-                writer.writeStartElement(kNamespace, u"target"_s);
+                writer.startElement("target"_L1);
                 if (!unit.state.isEmpty())
-                    writer.writeAttribute(u"state"_s, unit.state);
-                writeExactText(writer, *unit.target);
-                writer.writeEndElement();
+                    writer.attribute("state"_L1, unit.state);
+                writer.text(*unit.target);
+                writer.endElement();
             }
             if (!unit.note.isEmpty())
-                writeExactTextElement(writer, kNamespace, u"note"_s, unit.note);
-            writer.writeEndElement();
+                writer.textElement("note"_L1, unit.note);
+            writer.endElement();
+            if (const char32_t code = writer.unwritableCharacter())
+                return unwritableText(code, u"unit \"%1\" of \"%2\""_s.arg(unit.id, file.original));
         }
-        writer.writeEndElement();
-        writer.writeEndElement();
+        writer.endElement();
+        writer.endElement();
     }
-    writer.writeEndElement();
-    writer.writeEndDocument();
-    return bytes;
+    if (const char32_t code = writer.unwritableCharacter())
+        return unwritableText(code, u"the file names or languages"_s);
+    return writer.finish();
 }
 
 } // namespace qm

@@ -18,6 +18,7 @@ struct XliffUnit {
     std::optional<QString> target;
     QString state; // empty when the target has no state
     QString note;
+    bool operator==(const XliffUnit &) const = default;
 };
 
 // One <file> of an XLIFF 1.2 document.
@@ -27,6 +28,7 @@ struct XliffFile {
     QString targetLanguage;
     QString datatype = QStringLiteral("plaintext");
     QList<XliffUnit> units;
+    bool operator==(const XliffFile &) const = default;
 };
 
 // An XLIFF 1.2 document, as other translation tools and Xcode exchange it: the files with their
@@ -36,6 +38,7 @@ struct XliffDocument {
     QString toolName;
     QString toolVersion;
     QList<XliffFile> files;
+    bool operator==(const XliffDocument &) const = default;
 };
 
 // The largest document the reader takes: a hundred thousand texts fit many times over; a file past it
@@ -46,6 +49,7 @@ constexpr qint64 maximumXliffSize = 256ll * 1024 * 1024;
 // refused, and malformed or truncated XML is a failure with its line. Inline elements
 // (<mrk>, <g>, <ph>, ...) give their text; alternative translations are skipped.
 Result<XliffDocument> readXliff(const QByteArray &bytes);
-QByteArray xliffData(const XliffDocument &document);
+// The document as XLIFF 1.2; a failure naming the unit whose text holds a character XML cannot hold.
+Result<QByteArray> xliffData(const XliffDocument &document);
 
 } // namespace qm

@@ -100,23 +100,4 @@ void skipElement(QXmlStreamReader &reader)
     }
 }
 
-void writeExactText(QXmlStreamWriter &writer, const QString &text)
-{
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', from)) {
-        writer.writeCharacters(text.sliced(from, at - from));
-        writer.writeEntityReference(u"#13"_s);
-        from = at + 1;
-    }
-    writer.writeCharacters(text.sliced(from));
-}
-
-void writeExactTextElement(QXmlStreamWriter &writer, const QString &namespaceUri, const QString &name,
-                           const QString &text)
-{
-    writer.writeStartElement(namespaceUri, name);
-    writeExactText(writer, text);
-    writer.writeEndElement();
-}
-
 } // namespace qm

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <functional>
 #include <optional>
@@ -31,11 +30,6 @@ QString elementTextWithInlineMarkup(QXmlStreamReader &reader);
 bool nextChildElement(QXmlStreamReader &reader);
 // Skips the element the reader has just started, with all it holds.
 void skipElement(QXmlStreamReader &reader);
-// Writes the text as an element's content with every carriage return as a character reference, since
-// a reader turns a raw one into a line feed and the text would not read back the same.
-void writeExactText(QXmlStreamWriter &writer, const QString &text);
-void writeExactTextElement(QXmlStreamWriter &writer, const QString &namespaceUri, const QString &name,
-                           const QString &text);
 Failure malformedXml(const QXmlStreamReader &reader, const QString &text);
 
 } // namespace qm

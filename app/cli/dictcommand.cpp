@@ -75,7 +75,12 @@ int exportTmx(const QString &path, const QStringList &codes, const QStringList &
     if (!entries)
         return 1;
     const qm::TmxDocument memory = qm::tmxForDictEntries(*entries, codes.at(0), codes.at(1), QStringLiteral(QM_VERSION));
-    if (const qm::Status written = qm::writeFileAtomically(options.front(), qm::tmxData(memory)); !written) {
+    const qm::Result<QByteArray> bytes = qm::tmxData(memory);
+    if (!bytes) {
+        context.err << "quillmere-cli dict: " << bytes.failure().describe() << "; nothing was written\n";
+        return 1;
+    }
+    if (const qm::Status written = qm::writeFileAtomically(options.front(), *bytes); !written) {
         context.err << "quillmere-cli dict: " << written.failure().describe() << '\n';
         return 1;
     }

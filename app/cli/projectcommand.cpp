@@ -280,10 +280,7 @@ int runExportXliff(CommandContext &context)
     const std::unique_ptr<qm::MyDocument> document = openProject(context, context.arguments.front());
     if (!document)
         return 1;
-    const QString version = QStringLiteral(QM_VERSION);
-    const qm::Status written = suffix == u"xcloc"
-                                   ? qm::writeXcloc(*document, out, version)
-                                   : qm::writeFileAtomically(out, qm::xliffData(qm::xliffForDocument(*document, version)));
+    const qm::Status written = qm::writeExchangeFile(*document, out, QStringLiteral(QM_VERSION));
     if (!written) {
         context.err << "quillmere-cli project: " << written.failure().describe() << '\n';
         return 1;

@@ -65,7 +65,7 @@ QByteArray translatedXliff(const qm::MyDocument &document, const QString &prefix
             unit.state = u"translated"_s;
         }
     }
-    return qm::xliffData(xliff);
+    return *qm::xliffData(xliff);
 }
 
 // From the document to the bytes of the file.
@@ -74,14 +74,14 @@ void exportXliff(benchmark::State &state)
     Project &p = project(int(state.range(0)));
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const QByteArray data = qm::xliffData(qm::xliffForDocument(*p.document, u"bench"_s));
-        bytes = data.size();
-        benchmark::DoNotOptimize(data.data());
+        const qm::Result<QByteArray> data = qm::xliffData(qm::xliffForDocument(*p.document, u"bench"_s));
+        bytes = data->size();
+        benchmark::DoNotOptimize(data->data());
     }
     state.counters["bytes"] = double(bytes);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(exportXliff)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(exportXliff)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // The reading alone, the part of an import that does not depend on the project.
 void readXliff(benchmark::State &state)
@@ -92,7 +92,7 @@ void readXliff(benchmark::State &state)
         benchmark::DoNotOptimize(qm::readXliff(bytes).ok());
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(readXliff)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(readXliff)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // From the bytes of the file to the entries, every one of them changed each time.
 void importXliff(benchmark::State &state)
@@ -111,7 +111,7 @@ void importXliff(benchmark::State &state)
     state.counters["updated"] = updated;
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(importXliff)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(importXliff)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace
 

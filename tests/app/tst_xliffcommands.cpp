@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -48,6 +49,7 @@ private slots:
     void xcodesCatalogIsImported();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
+    void textXmlCannotHoldIsRefused();
 
 private:
     qmtest::CliRun run(const QStringList &arguments) const { return qmtest::runCli(arguments, m_dir->path()); }
@@ -251,6 +253,26 @@ void XliffCommandsTest::badInputChangesNothing()
     QCOMPARE(imported.exitCode, 1);
     QVERIFY2(imported.err.contains(message), qPrintable(imported.err));
     QCOMPARE(qmtest::bytesAt(project()), before);
+}
+
+// A strings file may hold a control character; XML cannot: the export says which text and writes
+// nothing, rather than a file that reads back short.
+void XliffCommandsTest::textXmlCannotHoldIsRefused()
+{
+    const QString source = path(u"Bell.app/Contents/Resources/English.lproj/Localizable.strings"_s);
+    QVERIFY(qm::createFolderAtPath(QFileInfo(source).path()).ok());
+    QVERIFY(qm::writeFileAtomically(source, "\"open\" = \"Open\";\n\"bell\" = \"Ring \\U0007 now\";\n").ok());
+    const QString bell = path(u"Bell.qmproj"_s);
+    QCOMPARE(run({u"project"_s, u"new"_s, bell, u"--base"_s, u"English"_s, u"--target"_s, u"French"_s}).exitCode, 0);
+    const qmtest::CliRun added = run({u"project"_s, u"add"_s, bell, source});
+    QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+    for (const QString &name : {u"Bell.xliff"_s, u"fr.xcloc"_s}) {
+        const qmtest::CliRun exported = run({u"project"_s, u"export-xliff"_s, bell, path(name)});
+        QCOMPARE(exported.exitCode, 1);
+        QVERIFY2(exported.err.contains(u"unit \"bell\""_s) && exported.err.contains(u"U+0007"_s), qPrintable(exported.err));
+        QVERIFY(!QFileInfo::exists(path(name)));
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList({u"fr.xcloc*"_s}, QDir::AllEntries), QStringList());
 }
 
 QM_TEST(XliffCommandsTest)

@@ -53,7 +53,7 @@ void ExchangeFlowTest::exportThenImport()
     QCOMPARE(open.id, u"open"_s);
     open.target = u"開く"_s;
     open.state = u"final"_s;
-    QVERIFY(qm::writeFileAtomically(xliffPath, qm::xliffData(*xliff)).ok());
+    QVERIFY(qm::writeFileAtomically(xliffPath, qm::xliffData(*xliff).toOptional().value_or(QByteArray())).ok());
     fixture.ui.answer(qm::Question::ChooseTranslationsToImport, out);
     qm::importTranslations(*fixture.document, fixture.ui);
 

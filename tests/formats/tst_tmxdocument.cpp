@@ -14,6 +14,7 @@ private slots:
     void readsWhatOtherToolsWrite();
     void refusesBadInput_data();
     void refusesBadInput();
+    void refusesTextXmlCannotHold();
 };
 
 void TmxDocumentTest::textsSurviveARoundTrip()
@@ -27,11 +28,14 @@ void TmxDocumentTest::textsSurviveARoundTrip()
         {u"two\nlines\r\nand\r"_s, u"deux\nlignes\r\net\r"_s},
         {u"<b>bold</b> & <br/>"_s, u"<b>gras</b> & <br/>"_s},
         {u"  spaced  "_s, u"\ttab"_s},
+        {u"Caf\u00e9 \U0001F600"_s, u"\u65e5\u672c\u8a9e ]]>"_s},
     };
     for (const auto &[base, translation] : pairs)
         memory.units.append(qm::TmxUnit{{{u"en"_s, base}, {u"fr"_s, translation}}});
 
-    const QByteArray bytes = qm::tmxData(memory);
+    const qm::Result<QByteArray> written = qm::tmxData(memory);
+    QVERIFY(written.ok());
+    const QByteArray &bytes = *written;
     QVERIFY(bytes.contains("srclang=\"en\""));
     QVERIFY(bytes.contains("xml:lang=\"fr\""));
     const qm::Result<qm::TmxDocument> read = qm::readTmx(bytes);
@@ -91,6 +95,19 @@ void TmxDocumentTest::refusesBadInput()
     const qm::Result<qm::TmxDocument> read = qm::readTmx(bytes);
     QVERIFY(!read.ok());
     QTEST(read.failure().kind, "kind");
+}
+
+// A pair whose text XML cannot hold would not come back: the memory is refused, naming the pair.
+void TmxDocumentTest::refusesTextXmlCannotHold()
+{
+    qm::TmxDocument memory;
+    memory.sourceLanguage = u"en"_s;
+    memory.units.append(qm::TmxUnit{{{u"en"_s, u"Open"_s}, {u"fr"_s, u"Ouvrir"_s}}});
+    memory.units.append(qm::TmxUnit{{{u"en"_s, u"Bell"_s}, {u"fr"_s, u"Cloche \x07"_s}}});
+    const qm::Result<QByteArray> written = qm::tmxData(memory);
+    QVERIFY(!written.ok());
+    QVERIFY2(written.failure().text.contains(u"U+0007"_s) && written.failure().text.contains(u"\"Bell\""_s),
+             qPrintable(written.failure().text));
 }
 
 QM_TEST(TmxDocumentTest)

@@ -16,6 +16,8 @@ private slots:
     void refusesBadInput_data();
     void refusesBadInput();
     void readsXcodeCatalog();
+    void refusesTextXmlCannotHold_data();
+    void refusesTextXmlCannotHold();
 };
 
 namespace {
@@ -46,9 +48,13 @@ void XliffDocumentTest::textsSurviveARoundTrip()
     file.units.append({u"quote\"key"_s, tricky, tricky + u"!"_s, u"translated"_s, u"Class = \"NSMenuItem\";"_s});
     file.units.append({u"plain"_s, u"Open"_s, std::nullopt, QString(), QString()});
     file.units.append({u"  spaced  "_s, u"  lead and trail  "_s, u"  "_s, u"needs-review-translation"_s, QString()});
+    file.units.append({u"caf\u00e9 \U0001F600"_s, u"Caf\u00e9 \u65e5\u672c \U0001F600 \u00a0]]>"_s,
+                       u"\U0001F1EB\U0001F1F7 \u00e9t\u00e9"_s, u"final"_s, u"tab\there, line\nthere"_s});
     document.files.append(file);
 
-    const QByteArray bytes = qm::xliffData(document);
+    const qm::Result<QByteArray> written = qm::xliffData(document);
+    QVERIFY(written.ok());
+    const QByteArray &bytes = *written;
     QVERIFY(bytes.contains("xmlns=\"urn:oasis:names:tc:xliff:document:1.2\""));
     QVERIFY(bytes.contains("xml:space=\"preserve\""));
     const qm::Result<qm::XliffDocument> read = qm::readXliff(bytes);
@@ -59,8 +65,8 @@ void XliffDocumentTest::textsSurviveARoundTrip()
     QCOMPARE(back.original, file.original);
     QCOMPARE(back.targetLanguage, u"fr"_s);
     QCOMPARE(back.datatype, u"plaintext"_s);
-    QCOMPARE(back.units.size(), 3);
-    for (qsizetype i = 0; i < 3; ++i) {
+    QCOMPARE(back.units.size(), file.units.size());
+    for (qsizetype i = 0; i < file.units.size(); ++i) {
         QCOMPARE(back.units.at(i).id, file.units.at(i).id);
         QCOMPARE(back.units.at(i).source, file.units.at(i).source);
         QCOMPARE(back.units.at(i).target, file.units.at(i).target);
@@ -165,6 +171,37 @@ void XliffDocumentTest::readsXcodeCatalog()
     QCOMPARE(first.units.front().id, u"CFBundleName"_s);
     QCOMPARE(first.units.front().note, u"Bundle name"_s);
     QCOMPARE(first.units.front().target, std::optional<QString>(u"LaunchAtLogin"_s));
+}
+
+void XliffDocumentTest::refusesTextXmlCannotHold_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("control character") << u"bell"_s << u"ring \x07 now"_s << u"U+0007"_s;
+    QTest::newRow("in the id") << u"key\x01"_s << u"fine"_s << u"U+0001"_s;
+    QTest::newRow("noncharacter") << u"odd"_s << u"a\uFFFEb"_s << u"U+FFFE"_s;
+    QTest::newRow("half a surrogate pair") << u"half"_s << QString(u"x"_s + QChar(0xD83D) + u"y"_s) << u"U+D83D"_s;
+    QTest::newRow("lone second half") << u"end"_s << QString(u"x"_s + QChar(0xDE00)) << u"U+DE00"_s;
+}
+
+// A text XML cannot hold would come back as something else, or not at all: the document is refused,
+// naming the unit.
+void XliffDocumentTest::refusesTextXmlCannotHold()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, text);
+    QFETCH(QString, code);
+    qm::XliffDocument document;
+    qm::XliffFile file;
+    file.original = u"Menu.strings"_s;
+    file.units.append({u"before"_s, u"Open"_s, u"Ouvrir"_s, u"translated"_s, QString()});
+    file.units.append({id, text, std::nullopt, QString(), QString()});
+    document.files.append(file);
+    const qm::Result<QByteArray> written = qm::xliffData(document);
+    QVERIFY(!written.ok());
+    QVERIFY2(written.failure().text.contains(code), qPrintable(written.failure().text));
+    QVERIFY2(written.failure().text.contains(u"\"Menu.strings\""_s), qPrintable(written.failure().text));
 }
 
 QM_TEST(XliffDocumentTest)
