@@ -2,6 +2,7 @@
 
 #include "document/bundletypes.h"
 #include "document/mydocument.h"
+#include "engine/fileformat.h"
 #include "engine/localizedstrings.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
@@ -98,8 +99,10 @@ QStringList unitIdsOfFile(const LocFile &file)
     QStringList ids;
     ids.reserve(file.allEntries().size());
     QHash<QString, int> seen;
+    seen.reserve(file.allEntries().size());
+    const FileFormat *format = formatForPath(file.path(), file.environment());
     for (const LocEntry *entry : file.allEntries()) {
-        const QString key = entry->lookUpKey();
+        const QString key = format ? format->exchangeId(entry->lookUpKey()) : entry->lookUpKey();
         const int count = ++seen[key];
         // A key a file repeats keeps its first id; the later ones are told apart by their rank.
         ids.append(count == 1 ? key : key + u'#' + QString::number(count));

@@ -57,6 +57,9 @@ public:
     // file contributes to the dictionary (possibly none); a failure when nothing usable was written.
     virtual Result<PlistDictionary> write(const LocFile &file, const QString &folder,
                                           const FormatEnvironment &environment) const = 0;
+    // The name an entry's text goes by in the XLIFF files Xcode exchanges with translators, from the
+    // entry's key: the key itself, but for the kinds whose entries are forms of one text.
+    virtual QString exchangeId(const QString &entryKey) const { return entryKey; }
 };
 
 // The one table of known formats, in the order they are asked.

@@ -32,6 +32,15 @@ QHash<QString, const LocEntry *> keyedEntries(const QList<LocEntry *> &entries)
     return byKey;
 }
 
+std::optional<KeyedForm> formOfKeyedEntryKey(const QString &entryKey)
+{
+    // The form is the last bracket: a key may hold brackets of its own.
+    const qsizetype open = entryKey.lastIndexOf(u" ["_s);
+    if (open < 0 || !entryKey.endsWith(u']') || open + 3 > entryKey.size() - 1)
+        return std::nullopt;
+    return KeyedForm{entryKey.first(open), entryKey.sliced(open + 2, entryKey.size() - open - 3)};
+}
+
 void translateFromDictionary(LocEntry &entry, const PlistDictionary *dictionary)
 {
     if (!dictionary)

@@ -23,6 +23,14 @@ QString keyOfKeyedEntry(const LocEntry &entry);
 // The entries of a file by their keys, for the writers.
 QHash<QString, const LocEntry *> keyedEntries(const QList<LocEntry *> &entries);
 
+// A keyed entry's key cut into the text's own key and the form after it: "Files [plural.one]" is
+// "Files" and "plural.one". None for a key with no form after it.
+struct KeyedForm {
+    QString key;
+    QString form;
+};
+std::optional<KeyedForm> formOfKeyedEntryKey(const QString &entryKey);
+
 // A file read and parsed whole, its path in the failure.
 template<typename T>
 Result<T> readFileWith(const QString &path, Result<T> (*parse)(const QByteArray &))

@@ -180,4 +180,19 @@ Result<PlistDictionary> StringCatalogFormat::write(const LocFile &file, const QS
     return file.dictionaryWithEntries();
 }
 
+QString StringCatalogFormat::exchangeId(const QString &entryKey) const
+{
+    const std::optional<KeyedForm> form = formOfKeyedEntryKey(entryKey);
+    if (!form)
+        return entryKey;
+    // Only a path of steps is a form: a plain key may end in a bracket of its own.
+    const QStringList parts = form->form.split(u'.');
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString &kind = parts.at(i);
+        if (i + 1 >= parts.size() || (kind != u"plural" && kind != u"device" && kind != u"substitutions"))
+            return entryKey;
+    }
+    return form->key + u"|==|"_s + form->form;
+}
+
 } // namespace qm

@@ -164,4 +164,18 @@ Result<PlistDictionary> StringsDictFormat::write(const LocFile &file, const QStr
     return file.dictionaryWithEntries();
 }
 
+QString StringsDictFormat::exchangeId(const QString &entryKey) const
+{
+    const std::optional<KeyedForm> form = formOfKeyedEntryKey(entryKey);
+    if (!form)
+        return entryKey;
+    const QString rule = u'/' + form->key + u":dict/"_s;
+    if (form->form == kFormatKey)
+        return rule + kFormatKey.toString() + u":dict/:string"_s;
+    const qsizetype dot = form->form.lastIndexOf(u'.');
+    if (dot < 0)
+        return entryKey;
+    return rule + form->form.first(dot) + u":dict/"_s + form->form.sliced(dot + 1) + u":dict/:string"_s;
+}
+
 } // namespace qm

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +38,19 @@ for unit in store.units:
 store.savefile(sys.argv[2])
 )"_s;
 
+// Gives the units named after the two files a target of "FR " and their id, marked final.
+const QString kTranslateUnits = uR"(
+import sys
+from translate.storage import xliff
+store = xliff.xlifffile.parsefile(open(sys.argv[1], 'rb'))
+wanted = set(sys.argv[3:])
+for unit in store.units:
+    if unit.getid().split('\x04')[-1] in wanted:
+        unit.target = 'FR ' + unit.getid().split('\x04')[-1]
+        unit.markapproved(True)
+store.savefile(sys.argv[2])
+)"_s;
+
 } // namespace
 
 // quillmere-cli project export-xliff and import-xliff on a bundle laid out from corpus files, with
@@ -47,6 +62,7 @@ private slots:
     void translatedElsewhereAndBroughtBack();
     void catalogIsLaidOutAsXcodes();
     void xcodesCatalogIsImported();
+    void pluralFormsGoByXcodesIds();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
     void textXmlCannotHoldIsRefused();
@@ -213,6 +229,66 @@ void XliffCommandsTest::xcodesCatalogIsImported()
     QVERIFY(known > 3);
     QVERIFY2(imported.out.startsWith(u"updated 0, unchanged %1, unknown units %2, source changed since the export 0"_s.arg(known).arg(unknown)),
              qPrintable(imported.out));
+}
+
+// A string catalog's forms and a plural rules file's formats and forms each have their own unit,
+// named as Xcode names them, and come back into the localized files by those names.
+void XliffCommandsTest::pluralFormsGoByXcodesIds()
+{
+    const QString catalog = path(u"Cog/Localizable.xcstrings"_s);
+    const QString rules = path(u"VisualDiffer/en.lproj/Localizable.stringsdict"_s);
+    QVERIFY(qmtest::copyFile(qmtest::corpusPath(u"modern/cog-catalogs/Localizable.xcstrings"_s), catalog));
+    QVERIFY(qmtest::copyFile(qmtest::corpusPath(u"modern/visualdiffer-stringsdict/en.lproj/Localizable.stringsdict"_s), rules));
+    const QString plurals = path(u"Plurals.qmproj"_s);
+    QCOMPARE(run({u"project"_s, u"new"_s, plurals, u"--base"_s, u"English"_s, u"--target"_s, u"French"_s}).exitCode, 0);
+    const qmtest::CliRun added = run({u"project"_s, u"add"_s, plurals, catalog, rules});
+    QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+
+    const QString out = path(u"Plurals.xliff"_s);
+    QCOMPARE(run({u"project"_s, u"export-xliff"_s, plurals, out}).exitCode, 0);
+    const qm::XliffDocument xliff = qm::readXliff(qmtest::bytesAt(out)).toOptional().value_or(qm::XliffDocument());
+    QCOMPARE(xliff.files.size(), 2);
+    QHash<QString, QString> sourceOf; // "original: id"
+    for (const qm::XliffFile &file : xliff.files) {
+        QSet<QString> ids;
+        for (const qm::XliffUnit &unit : file.units) {
+            ids.insert(unit.id);
+            sourceOf.insert(file.original + u": "_s + unit.id, unit.source);
+        }
+        QCOMPARE(ids.size(), file.units.size());
+    }
+    // French has one, many and other; the catalog's English source has one and other.
+    const QString days = u"Localizable.xcstrings: %1d day(s)|==|plural."_s;
+    QCOMPARE(sourceOf.value(days + u"one"_s), u"1 day"_s);
+    QCOMPARE(sourceOf.value(days + u"many"_s), u"%d days"_s);
+    QCOMPARE(sourceOf.value(days + u"other"_s), u"%d days"_s);
+    QVERIFY(!sourceOf.contains(u"Localizable.xcstrings: %1d day(s)"_s));
+    const QString orphans = u"en.lproj/Localizable.stringsdict: /%ld %lu orphans:dict/"_s;
+    QCOMPARE(sourceOf.value(orphans + u"NSStringLocalizedFormatKey:dict/:string"_s), u"%#@value@"_s);
+    QCOMPARE(sourceOf.value(orphans + u"value:dict/one:dict/:string"_s), u"%ld %#@direction@ orphan"_s);
+    QVERIFY(sourceOf.contains(orphans + u"value:dict/many:dict/:string"_s));
+    QVERIFY(sourceOf.contains(orphans + u"direction:dict/other:dict/:string"_s));
+
+    // The same ids from export to export.
+    const QString again = path(u"Again.xliff"_s);
+    QCOMPARE(run({u"project"_s, u"export-xliff"_s, plurals, again}).exitCode, 0);
+    QCOMPARE(qmtest::bytesAt(again), qmtest::bytesAt(out));
+
+    const QStringList translated = {u"%1d day(s)|==|plural.many"_s, u"/%ld %lu orphans:dict/value:dict/one:dict/:string"_s};
+    const QString back = path(u"Back.xliff"_s);
+    const qmtest::CliRun translating = qmtest::runProgram(kPython, QStringList{u"-c"_s, kTranslateUnits, out, back} + translated,
+                                                          QProcessEnvironment::systemEnvironment());
+    QVERIFY2(translating.exitCode == 0, qPrintable(translating.err));
+    const qmtest::CliRun imported = run({u"project"_s, u"import-xliff"_s, plurals, back});
+    QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
+    QVERIFY2(imported.out.startsWith(u"updated 2, "_s) && imported.out.contains(u"unknown units 0,"_s), qPrintable(imported.out));
+
+    QVERIFY(QDir().mkpath(path(u"out"_s)));
+    const qmtest::CliRun localized = run({u"project"_s, u"export"_s, plurals, u"--to"_s, path(u"out"_s), u"--force"_s});
+    QVERIFY2(localized.exitCode == 0, qPrintable(localized.out + localized.err));
+    const QString written = QString::fromUtf8(qmtest::bytesAt(path(u"out/Localizable.xcstrings"_s)));
+    QVERIFY(written.contains(u"\"value\" : \"FR %1d day(s)|==|plural.many\""_s));
+    QVERIFY(qmtest::bytesAt(path(u"out/Localizable.stringsdict"_s)).contains("<string>FR /%ld %lu orphans:dict/value:dict/one:dict/:string</string>"));
 }
 
 void XliffCommandsTest::badInputChangesNothing_data()
