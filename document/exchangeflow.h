@@ -9,8 +9,7 @@ class UserInterface;
 // localization catalog for other translation tools, and their translations back in, with the
 // questions and reports going through the user interface.
 void exportForTranslation(MyDocument &document, UserInterface &userInterface);
-// The document has no undo stack: an import is one change that marks it edited, and Revert to Saved
-// takes it back.
+// An import is one step of the document's undo stack: one Undo takes the whole of it back.
 void importTranslations(MyDocument &document, UserInterface &userInterface);
 
 } // namespace qm
