@@ -63,7 +63,11 @@ QString elementTextWithInlineMarkup(QXmlStreamReader &reader)
             --depth;
             break;
         case QXmlStreamReader::Characters:
-            text += reader.text();
+            // Most elements hold one piece of text: taken whole, without growing a string for it.
+            if (text.isEmpty())
+                text = reader.text().toString();
+            else
+                text += reader.text();
             break;
         default:
             if (xmlProblem(reader))
