@@ -65,6 +65,12 @@ LocFile *FileAdder::addFilePreviousVersionFile(const QString &path, const Word &
                                                           wordText(previousVersionFile), m_document.formatEnvironment());
     if (!file || !shouldAddDespiteUnreadableInputs(*file))
         return nullptr;
+    // A source that yields nothing because it does not read would only look like an empty success.
+    if (!file->initError().isEmpty() && file->allEntries().isEmpty()) {
+        m_unreadableNames.append(file->fileName());
+        m_unreadableSources.append(file->fileName() + u": "_s + file->initError());
+        return nullptr;
+    }
     noteReadProblems(*file);
     return m_document.appendFile(std::move(file));
 }
@@ -128,7 +134,8 @@ Word FileAdder::selectPreviousVersionFile(const QString &path)
     const Word targetFolderName = m_document.targetFolderName();
     const QString targetFolder = targetFolderName ? appendingPathComponent(shortened, *targetFolderName) : QString();
     OpenPanelRequest request(Question::ChoosePreviousVersion);
-    request.message = lastPathComponent(path) + localizedString(u"Select previous version localized file if exist"_s);
+    request.title = localizedString(u"Previous version of %1"_s).arg(lastPathComponent(path));
+    request.message = localizedString(u"Choose the localized file of the last release, if there is one"_s);
     request.prompt = localizedString(u"Choose"_s);
     request.directory = !targetFolder.isEmpty() && fileExistsAtPath(targetFolder) ? targetFolder : shortened;
     request.fileName = lastPathComponent(path);
@@ -187,11 +194,17 @@ void FileAdder::finishAdding()
     m_document.update();
     m_document.setFiles(m_document.takeFiles());
     m_document.setLoadingFiles(false);
-    if (m_readProblems.isEmpty())
+    if (m_readProblems.isEmpty() && m_unreadableSources.isEmpty())
         return;
     AlertRequest notice(Question::ReportReadProblems);
-    notice.title = localizedString(u"Some files could not be read completely"_s);
-    notice.message = std::exchange(m_readProblems, {}).join(u'\n');
+    if (m_unreadableSources.isEmpty())
+        notice.title = localizedString(u"Some files could not be read completely"_s);
+    else if (m_unreadableSources.size() == 1)
+        notice.title = localizedString(u"%1 could not be read and was not added"_s).arg(m_unreadableNames.first());
+    else
+        notice.title = localizedString(u"%1 files could not be read and were not added"_s).arg(m_unreadableSources.size());
+    m_unreadableNames.clear();
+    notice.message = (std::exchange(m_unreadableSources, {}) + std::exchange(m_readProblems, {})).join(u'\n');
     notice.defaultButton = localizedString(u"OK"_s);
     m_userInterface.runAlert(notice);
 }

@@ -58,7 +58,9 @@ private:
     MyDocument &m_document;
     UserInterface &m_userInterface;
     QStringList m_bundleFileTypes;
-    QStringList m_readProblems; // of the files added since the last alert
+    QStringList m_readProblems;    // of the files added since the last alert
+    QStringList m_unreadableNames; // the sources left out since the last alert, and why
+    QStringList m_unreadableSources;
 };
 
 } // namespace qm

@@ -25,6 +25,17 @@ qsizetype entriesWithErrors(const QList<const LocFile *> &files)
     return count;
 }
 
+std::pair<const LocFile *, const LocEntry *> firstEntryWithError(const QList<const LocFile *> &files)
+{
+    for (const LocFile *file : files) {
+        for (const EntryProblem &found : checkEntries(file->allEntries())) {
+            if (found.problem.isError())
+                return {file, found.entry};
+        }
+    }
+    return {nullptr, nullptr};
+}
+
 bool shouldExportDespiteErrors(const QList<const LocFile *> &files, UserInterface &userInterface)
 {
     const qsizetype errors = entriesWithErrors(files);
@@ -32,9 +43,11 @@ bool shouldExportDespiteErrors(const QList<const LocFile *> &files, UserInterfac
         return true;
     AlertRequest question(Question::ConfirmExportWithErrors);
     question.title = localizedString(u"Some translations would break the localized application"_s);
-    question.message = localizedString(u"%@ translations do not match the format specifiers of their base text. "
-                                       "The localized application may crash or show wrong text where it uses them."_s)
-                           .replace(u"%@"_s, QString::number(errors));
+    const QString count = errors == 1 ? localizedString(u"1 translation does not match the format specifiers of its base text."_s)
+                                      : localizedString(u"%@ translations do not match the format specifiers of their base text."_s)
+                                            .replace(u"%@"_s, QString::number(errors));
+    question.message = count + u' '
+                       + localizedString(u"The localized application may crash or show wrong text where it uses them."_s);
     question.defaultButton = localizedString(u"Review"_s);
     question.alternateButton = localizedString(u"Export Anyway"_s);
     question.sheet = true;

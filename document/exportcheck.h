@@ -2,8 +2,11 @@
 
 #include <QList>
 
+#include <utility>
+
 namespace qm {
 
+class LocEntry;
 class LocFile;
 class UserInterface;
 
@@ -14,5 +17,8 @@ bool shouldExportDespiteErrors(const QList<const LocFile *> &files, UserInterfac
 
 // The number of entries with an error among the files.
 qsizetype entriesWithErrors(const QList<const LocFile *> &files);
+
+// The first entry with an error among the files, in file and entry order, with its file; none without.
+std::pair<const LocFile *, const LocEntry *> firstEntryWithError(const QList<const LocFile *> &files);
 
 } // namespace qm

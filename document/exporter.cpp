@@ -58,8 +58,12 @@ Exporter::Exporter(MyDocument &document, UserInterface &userInterface)
 ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
 {
     ExportReport report;
-    if (files.isEmpty() || !shouldExportDespiteErrors(files, m_userInterface))
+    if (files.isEmpty())
         return report;
+    if (!shouldExportDespiteErrors(files, m_userInterface)) {
+        std::tie(report.reviewFile, report.reviewEntry) = firstEntryWithError(files);
+        return report;
+    }
     const Word folder = selectLocalizedFolder(files.first()->path());
     if (!folder || folder->isEmpty())
         return report;
@@ -107,7 +111,6 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
         report.failures.append(dictionary.failure());
     if (!report.toolMessages.isEmpty())
         tellToolMessages(report.toolMessages);
-    m_userInterface.revealInFileViewer(*folder);
     m_document.setLoadingFiles(false);
     m_document.saveSpellCheck();
     return report;
@@ -148,19 +151,36 @@ void Exporter::tellToolMessages(const QStringList &messages)
     m_userInterface.runAlert(notice);
 }
 
+// The panel opens beside what an export most likely goes into, with it selected, so that the default
+// button takes it at once: the outermost bundle that holds the source, else the language folder
+// beside the source's own.
+void Exporter::startAtExportTarget(OpenPanelRequest &request, const Word &sourcePath, const QStringList &bundleTypes) const
+{
+    if (!sourcePath) {
+        request.directory = QDir::homePath();
+        return;
+    }
+    const QString resources = deletingLastPathComponent(deletingLastPathComponent(*sourcePath));
+    const QStringList parts = QDir::cleanPath(resources).split(u'/');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (bundleTypes.contains(pathExtension(parts.at(i)))) {
+            request.directory = parts.first(i).join(u'/');
+            request.fileName = parts.at(i);
+            return;
+        }
+    }
+    request.directory = resources;
+    if (const Word target = languageFolderIn(resources, m_document.locLangTo()))
+        request.fileName = lastPathComponent(*target);
+}
+
 Word Exporter::selectLocalizedFolder(const Word &sourcePath)
 {
     const QStringList bundleTypes = bundleTypesResource();
     m_bundle = std::nullopt;
     for (;;) {
         OpenPanelRequest request(Question::ChooseExportFolder);
-        if (sourcePath) {
-            const QString shortened = deletingLastPathComponent(deletingLastPathComponent(*sourcePath));
-            const Word target = m_document.targetFolderName();
-            request.directory = target ? appendingPathComponent(shortened, *target) : shortened;
-        } else {
-            request.directory = QDir::homePath();
-        }
+        startAtExportTarget(request, sourcePath, bundleTypes);
         request.message = localizedString(u"Select folder to save localized files"_s);
         request.prompt = localizedString(u"Export"_s);
         request.canChooseFiles = true;

@@ -10,12 +10,17 @@
 
 namespace qm {
 
+class LocEntry;
 class LocFile;
 class MyDocument;
+struct OpenPanelRequest;
 class UserInterface;
 
-// What an export did, for callers that show it (the command-line tool); the desktop stays silent.
+// What an export did, for callers that show it: the command-line tool prints it, the window tells it.
 struct ExportReport {
+    // The user chose to review the errors before exporting: the first entry with one, and its file.
+    const LocFile *reviewFile = nullptr;
+    const LocEntry *reviewEntry = nullptr;
     Word folder;              // none when the user cancelled or there was nothing to export
     qsizetype written = 0;    // files whose localized version was written
     QList<Failure> failures;  // one per file that could not be written or was kept, then the dictionary's
@@ -54,6 +59,7 @@ private:
     // come back in the base language): "Keep Them" (the default) or "Replace Anyway".
     bool shouldReplaceUnreadable(const QList<const LocFile *> &files);
     void tellToolMessages(const QStringList &messages);
+    void startAtExportTarget(OpenPanelRequest &request, const Word &sourcePath, const QStringList &bundleTypes) const;
     Word existingBundleTargetFolder(const QString &bundle) const;
     Word newBundleTargetFolder(const QString &bundle) const;
 

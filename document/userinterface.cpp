@@ -35,6 +35,7 @@ QString questionName(Question question)
     case Question::ReportBackupRestoreFailed: return u"ReportBackupRestoreFailed"_s;
     case Question::ReportPretranslation: return u"ReportPretranslation"_s;
     case Question::ReportExchange: return u"ReportExchange"_s;
+    case Question::ReportExport: return u"ReportExport"_s;
     case Question::ConfirmAddWithoutUnreadableTranslations: return u"ConfirmAddWithoutUnreadableTranslations"_s;
     case Question::ConfirmCleanDictionary: return u"ConfirmCleanDictionary"_s;
     case Question::ReportReadProblems: return u"ReportReadProblems"_s;

@@ -44,6 +44,7 @@ enum class Question {
     ReportBackupRestoreFailed,
     ReportPretranslation,
     ReportExchange,
+    ReportExport,
     ReportReadProblems,
     ReportToolMessages,
 };

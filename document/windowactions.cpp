@@ -1,6 +1,8 @@
 #include "document/windowactions.h"
 
+#include "dictionary/dictnotifications.h"
 #include "document/entryfiltersettings.h"
+#include "document/pathnames.h"
 #include "document/mydocument.h"
 #include "document/userinterface.h"
 #include "engine/localizedstrings.h"
@@ -69,6 +71,9 @@ void WindowActions::registerMyNotifications()
 {
     m_entryObservation = NotificationCenter::defaultCenter().addObserver(
         LocEntry::hasModifiedNotification(), nullptr, [this](const Notification &notification) { updateSearchResult(notification); });
+    // An export, of this document or another, merges new pairs into the file the panel shows.
+    m_dictionaryObservation = NotificationCenter::defaultCenter().addObserver(
+        dictExportFileAndAddEntriesNotification(), nullptr, [this](const Notification &) { m_document.resetDictionaryPath(); });
     for (const BooleanSetting &filterSwitch : {settings::ignoreEmptyWords, settings::ignoreLocalizedWords})
         m_defaults.observe(filterSwitch, this, [this] { search(m_searchText); });
     // However a language changes (the pop-ups, a revert, a script), the panel shows the new pair.
@@ -228,7 +233,8 @@ void WindowActions::addFileSheetDidEnd(int returnCode, const QStringList &paths)
 
 ExportReport WindowActions::makeLocalizedFilesAction()
 {
-    return m_exporter.makeLocalizedFiles(constFiles(selectedFiles()));
+    const QList<const LocFile *> files = constFiles(selectedFiles());
+    return finishExport(m_exporter.makeLocalizedFiles(files), files.size());
 }
 
 ExportReport WindowActions::makeAllLocalizedFilesAction()
@@ -236,15 +242,59 @@ ExportReport WindowActions::makeAllLocalizedFilesAction()
     QList<const LocFile *> files;
     for (const std::unique_ptr<LocFile> &file : m_document.files())
         files.append(file.get());
-    return m_exporter.makeLocalizedFiles(files);
+    return finishExport(m_exporter.makeLocalizedFiles(files), files.size());
+}
+
+ExportReport WindowActions::finishExport(ExportReport report, qsizetype fileCount)
+{
+    if (report.reviewFile) {
+        selectEntry(report.reviewFile, report.reviewEntry);
+        return report;
+    }
+    if (!report.folder)
+        return report;
+    AlertRequest notice(Question::ReportExport);
+    if (report.written == fileCount && report.failures.isEmpty())
+        notice.title = report.written == 1 ? localizedString(u"1 localized file was written"_s)
+                                           : localizedString(u"%1 localized files were written"_s).arg(report.written);
+    else
+        notice.title = localizedString(u"%1 of %2 localized files were written"_s).arg(report.written).arg(fileCount);
+    QStringList lines{localizedString(u"Into %1"_s).arg(*report.folder)};
+    for (const Failure &failed : report.failures)
+        lines.append(failed.describe());
+    notice.message = lines.join(u'\n');
+    notice.defaultButton = localizedString(u"OK"_s);
+    notice.otherButton = localizedString(u"Show in File Manager"_s);
+    notice.sheet = true;
+    if (m_userInterface.runAlert(notice) == AlertRequest::OtherReturn)
+        m_userInterface.revealInFileViewer(*report.folder);
+    return report;
+}
+
+void WindowActions::selectEntry(const LocFile *file, const LocEntry *entry)
+{
+    const auto row = filesArrayController().arrangedObjects().indexOf(const_cast<LocFile *>(file));
+    if (row < 0)
+        return;
+    filesArrayController().setSelectionIndex(row);
+    const int entryRow = m_entryTableModel.rowOfEntry(entry);
+    if (entryRow >= 0)
+        m_entryTableModel.selection().selectRow(entryRow);
+    m_userInterface.focusTranslationEditor(false);
 }
 
 void WindowActions::deleteCurrentFile()
 {
+    const QList<LocFile *> selected = selectedFiles();
+    if (selected.isEmpty())
+        return;
     AlertRequest request(Question::ConfirmDeleteFiles);
-    request.title = localizedString(u"Delete File"_s);
-    request.message = localizedString(u"Can not undo deleting."_s);
-    request.defaultButton = localizedString(u"OK"_s);
+    request.title = selected.size() == 1
+                        ? localizedString(u"Remove “%1” from the project?"_s).arg(selected.first()->fileName())
+                        : localizedString(u"Remove %1 files from the project?"_s).arg(selected.size());
+    request.message = localizedString(u"Their entries and translations leave the project; the files on disk stay as "
+                                      "they are. This cannot be undone."_s);
+    request.defaultButton = localizedString(u"Remove"_s);
     request.alternateButton = localizedString(u"Cancel"_s);
     request.sheet = true;
     deleteFileSheetDidEnd(m_userInterface.runAlert(request));

@@ -78,8 +78,12 @@ public:
     void addNewFile();
     void addFileSheetDidEnd(int returnCode, const QStringList &paths);
     void readNibAndStringsFile() { m_fileAdder.readNibAndStringsFile(); }
+    // An export of the selected or of all files; what it did is told, or, when the user chose to
+    // review the errors first, the first entry with one is selected.
     ExportReport makeLocalizedFilesAction();
     ExportReport makeAllLocalizedFilesAction();
+    // Selects the file and, when the file shows it, the entry.
+    void selectEntry(const LocFile *file, const LocEntry *entry);
     void deleteCurrentFile();
     void deleteFileSheetDidEnd(int returnCode);
     // The language pop-ups' actions: the document takes the language, the dictionary panel follows.
@@ -98,6 +102,7 @@ signals:
 
 private:
     void registerMyNotifications();
+    ExportReport finishExport(ExportReport report, qsizetype fileCount);
     void applyFilterSettings();
     void refreshFilesContent();
     void showSelectedFile();
@@ -116,6 +121,7 @@ private:
     Exporter m_exporter;
     QString m_searchText;
     NotificationCenter::Observation m_entryObservation;
+    NotificationCenter::Observation m_dictionaryObservation;
     DictionaryBrowserRequest m_showDictBrowser;
     bool m_reloadPending = false;
     // Done entries of the shown file that leave it once they are no longer selected; compared only.

@@ -68,7 +68,9 @@ int QtUserInterface::runAlert(const AlertRequest &request)
 {
     QMessageBox box(m_window);
     box.setWindowModality(request.sheet ? Qt::WindowModal : Qt::ApplicationModal);
-    box.setIcon(QMessageBox::Warning);
+    // A notice that only tells (a Report… question) is no warning.
+    const bool notice = request.alternateButton.isEmpty() && questionName(request.question).startsWith(u"Report"_s);
+    box.setIcon(notice ? QMessageBox::Information : QMessageBox::Warning);
     box.setText(request.title);
     box.setInformativeText(request.message);
     QPushButton *defaultButton = box.addButton(request.defaultButton.isEmpty() ? localizedString(u"OK"_s) : request.defaultButton,

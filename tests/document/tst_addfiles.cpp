@@ -105,7 +105,8 @@ private slots:
         QCOMPARE(QDir::cleanPath(panel.directory), f.path(targetFolderExists ? u"Base/Japanese.lproj"_s : u"Base"_s));
         QCOMPARE(panel.fileName, u"Main.strings"_s);
         QCOMPARE(panel.allowedExtensions, QStringList{u"strings"_s});
-        QCOMPARE(panel.message, u"Main.stringsSelect previous version localized file if exist"_s);
+        QCOMPARE(panel.title, u"Previous version of Main.strings"_s);
+        QCOMPARE(panel.message, u"Choose the localized file of the last release, if there is one"_s);
         QCOMPARE(panel.prompt, u"Choose"_s);
         QVERIFY(panel.canChooseFiles);
         QVERIFY(!panel.canChooseDirectories);
@@ -216,6 +217,29 @@ private slots:
                  qPrintable(lines.at(0)));
         QVERIFY(!fileNamed(*f.document, u"Prefs.xib"_s)->previousVersionError().isEmpty());
         QVERIFY(fileNamed(*f.document, u"Prefs.xib"_s)->allEntries().size() > 3);
+    }
+
+    // A source that does not read is not added as an empty file: the user is told why, by name.
+    void unreadableSourceIsLeftOut()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {});
+        const QString bad = makeFile(f.path(u"Base/English.lproj/Bad.strings"_s), "\"a\" = \"b\"\n\"c\" = \"d\";\n");
+        const QString good = makeFile(f.path(u"Base/English.lproj/Good.strings"_s), kOpen);
+        adder.addFiles({bad, good});
+        QCOMPARE(fileNames(*f.document), QStringList{u"Good.strings"_s});
+        const QList<AlertRequest> alerts = f.ui.alerts(Question::ReportReadProblems);
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().title, u"Bad.strings could not be read and was not added"_s);
+        QVERIFY2(alerts.first().message.startsWith(u"Bad.strings: "_s) && alerts.first().message.contains(u"2:1: missing semicolon"_s),
+                 qPrintable(alerts.first().message));
+        // Two of them: counted in the title, each on its line.
+        adder.addFiles({bad, makeFile(f.path(u"Base/English.lproj/Worse.strings"_s), "\"a\" \"b\";")});
+        const QList<AlertRequest> again = f.ui.alerts(Question::ReportReadProblems);
+        QCOMPARE(again.size(), 2);
+        QCOMPARE(again.last().title, u"2 files could not be read and were not added"_s);
+        QCOMPARE(again.last().message.split(u'\n').size(), 2);
+        QCOMPARE(f.document->files().size(), std::size_t(1));
     }
 
     void bundleFoldersByAbbreviation()

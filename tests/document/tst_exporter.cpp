@@ -56,11 +56,14 @@ private slots:
     {
         ExportFixture f;
         Exporter exporter(*f.document, f.ui);
+        makeFolder(f.path(u"Base/Japanese.lproj"_s));
         QVERIFY(!exporter.selectLocalizedFolder(f.document->files().at(0)->path()));
         QVERIFY(!exporter.selectLocalizedFolder(std::nullopt));
         const QList<OpenPanelRequest> panels = f.ui.openPanels();
         QCOMPARE(panels.size(), 2);
-        QCOMPARE(QDir::cleanPath(panels.at(0).directory), f.path(u"Base/Japanese.lproj"_s));
+        // The panel opens beside the target language's folder with it selected, so that Export takes it.
+        QCOMPARE(QDir::cleanPath(panels.at(0).directory), f.path(u"Base"_s));
+        QCOMPARE(panels.at(0).fileName, u"Japanese.lproj"_s);
         QCOMPARE(panels.at(1).directory, QDir::homePath());
         QCOMPARE(panels.at(0).message, u"Select folder to save localized files"_s);
         QCOMPARE(panels.at(0).prompt, u"Export"_s);
@@ -68,9 +71,25 @@ private slots:
         QVERIFY(panels.at(0).canChooseFiles);
         QVERIFY(panels.at(0).canCreateDirectories);
         QVERIFY(!panels.at(0).allowsMultipleSelection);
-        QVERIFY(panels.at(0).fileName.isEmpty());
+        QVERIFY(panels.at(1).fileName.isEmpty());
         QVERIFY(panels.at(0).allowedExtensions.contains(u"app"_s));
         QVERIFY(!panels.at(0).allowedExtensions.contains(u"strings"_s));
+    }
+
+    // A source inside a bundle: the panel opens beside the outermost bundle with it selected; without
+    // a target folder beside a plain source, nothing is selected (never the source's own folder).
+    void folderPanelSelectsTheLikelyTarget()
+    {
+        ExportFixture f;
+        Exporter exporter(*f.document, f.ui);
+        QVERIFY(!exporter.selectLocalizedFolder(f.path(u"Apps/Foo.app/Contents/Frameworks/B.framework/Resources/English.lproj/x.strings"_s)));
+        QVERIFY(!exporter.selectLocalizedFolder(f.document->files().at(0)->path()));
+        const QList<OpenPanelRequest> panels = f.ui.openPanels();
+        QCOMPARE(panels.size(), 2);
+        QCOMPARE(panels.at(0).directory, f.path(u"Apps"_s));
+        QCOMPARE(panels.at(0).fileName, u"Foo.app"_s);
+        QCOMPARE(QDir::cleanPath(panels.at(1).directory), f.path(u"Base"_s));
+        QVERIFY(panels.at(1).fileName.isEmpty());
     }
 
     void exportWritesOnlyTheGivenFiles()
@@ -83,7 +102,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(out + u"/a.strings"_s));
         QVERIFY(QFileInfo::exists(out + u"/b.strings"_s));
         // The panel starts from the first file given.
-        QCOMPARE(QDir::cleanPath(f.ui.openPanels().first().directory), f.path(u"Base/Japanese.lproj"_s));
+        QCOMPARE(QDir::cleanPath(f.ui.openPanels().first().directory), f.path(u"Base"_s));
     }
 
     void nothingToExportAsksNothing()
@@ -150,7 +169,7 @@ private slots:
         QCOMPARE(f.ui.alerts().size(), 2);
         // Each time the panel opens where it first did.
         QCOMPARE(f.ui.openPanels().at(2).directory, f.ui.openPanels().at(0).directory);
-        QVERIFY(QFileInfo(f.ui.openPanels().at(0).directory).fileName() == u"Japanese.lproj");
+        QCOMPARE(f.ui.openPanels().at(2).fileName, f.ui.openPanels().at(0).fileName);
         f.ui.answer(Question::ChooseExportFolder, bundle);
         f.ui.answer(Question::ConfirmOverwriteLanguageFolder, AlertRequest::DefaultReturn);
         QCOMPARE(exporter.selectLocalizedFolder(std::nullopt), Word(bundle + u"/Contents/Resources/Japanese.lproj"_s));

@@ -50,7 +50,8 @@ private slots:
         QCOMPARE(report.written, files.size());
         QVERIFY(f.ui.unanswered().isEmpty());
         QVERIFY(f.ui.alerts().isEmpty());
-        QCOMPARE(f.ui.revealedPaths(), QStringList{out});
+        // The file viewer is the window's to offer, never the export's to open.
+        QVERIFY(f.ui.revealedPaths().isEmpty());
         QVERIFY(!f.document->isLoadingFiles());
         const QString difference = scenariotest::firstDifference(work + u"/expected"_s, out);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));

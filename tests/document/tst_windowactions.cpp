@@ -259,9 +259,9 @@ private slots:
         f.actions.deleteCurrentFile();
         const QList<AlertRequest> alerts = f.ui.alerts();
         QCOMPARE(alerts.size(), 1);
-        QCOMPARE(alerts.first().title, u"Delete File"_s);
-        QCOMPARE(alerts.first().message, u"Can not undo deleting."_s);
-        QCOMPARE(alerts.first().defaultButton, u"OK"_s);
+        QCOMPARE(alerts.first().title, u"Remove 2 files from the project?"_s);
+        QVERIFY2(alerts.first().message.contains(u"cannot be undone"_s), qPrintable(alerts.first().message));
+        QCOMPARE(alerts.first().defaultButton, u"Remove"_s);
         QCOMPARE(alerts.first().alternateButton, u"Cancel"_s);
         QVERIFY(alerts.first().sheet);
         const bool confirmed = answer == AlertRequest::DefaultReturn;

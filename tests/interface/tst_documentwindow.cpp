@@ -318,7 +318,8 @@ private slots:
         window->document().updateChangeCount(MyDocument::ChangeKind::Cleared);
         window->fileTable()->setFocus();
         QTest::keyClick(window->fileTable(), Qt::Key_Backspace); // no answer: Cancel
-        QCOMPARE(m_desktop->dialogs.alerts().last().title, u"Delete File"_s);
+        // The question names what it removes.
+        QCOMPARE(m_desktop->dialogs.alerts().last().title, u"Remove “Localizable.strings” from the project?"_s);
         QCOMPARE(window->document().files().size(), std::size_t(3));
         QVERIFY(!window->document().isDocumentEdited());
         m_desktop->dialogs.answer(Question::ConfirmDeleteFiles, AlertRequest::DefaultReturn);

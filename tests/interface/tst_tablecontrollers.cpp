@@ -323,8 +323,8 @@ private slots:
         QCOMPARE(m_document->files().at(1)->path(), c);
         const QList<OpenPanelRequest> panels = m_ui.openPanels();
         QCOMPARE(panels.size(), 2);
-        QVERIFY(panels.at(0).message.startsWith(u"a.strings"_s));
-        QVERIFY(panels.at(1).message.startsWith(u"c.plist"_s));
+        QCOMPARE(panels.at(0).title, u"Previous version of a.strings"_s);
+        QCOMPARE(panels.at(1).title, u"Previous version of c.plist"_s);
         QCOMPARE(m_controller->content().size(), 2);
     }
 
@@ -403,9 +403,17 @@ private slots:
         MyDocument document(defaults);
         ScriptedUserInterface ui;
         WindowActions actions(document, ui, defaults, {});
+        // Nothing selected, nothing to ask about.
+        QCOMPARE(tableview::locFileTableViewKeyDown(51, 0, &actions), tableview::KeyHandling::Handled);
+        QVERIFY(ui.alerts().isEmpty());
+        const QString source = dir.filePath(u"English.lproj/Main.strings"_s);
+        QVERIFY(QDir().mkpath(dir.filePath(u"English.lproj"_s)));
+        QVERIFY(writeFileAtomically(source, "\"Open\" = \"Open\";\n"));
+        actions.addFiles({source});
+        actions.filesArrayController().setSelectionIndex(0);
         QCOMPARE(tableview::locFileTableViewKeyDown(51, 0, &actions), tableview::KeyHandling::Handled);
         QCOMPARE(ui.alerts().size(), 1);
-        QCOMPARE(ui.alerts().first().title, u"Delete File"_s);
+        QCOMPARE(ui.alerts().first().title, u"Remove “Main.strings” from the project?"_s);
         QCOMPARE(tableview::locFileTableViewKeyDown(36, 0, &actions), tableview::KeyHandling::PassedOn);
         QCOMPARE(ui.alerts().size(), 1);
     }

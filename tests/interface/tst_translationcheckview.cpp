@@ -202,9 +202,21 @@ private slots:
     {
         setTranslation(u"FilesCount"_s, u"%@ fichiers"_s);
         m_desktop->dialogs.answer(Question::ConfirmExportWithErrors, AlertRequest::DefaultReturn); // Review
-        const ExportReport reviewed = m_window->actions().makeLocalizedFilesAction();
+        // Export All from another file: Review goes to the entry with the error, in its file.
+        const int errorRow = rowOfKey(model(), u"FilesCount"_s);
+        const LocEntry *withError = model().entryAt(errorRow);
+        LocFile *strings = model().file();
+        m_window->fileTable()->selectRow(m_window->fileListModel().fileAt(0) == strings ? 1 : 0);
+        QTRY_VERIFY(model().file() != strings);
+        const ExportReport reviewed = m_window->actions().makeAllLocalizedFilesAction();
         QVERIFY(!reviewed.folder);
+        QCOMPARE(reviewed.reviewEntry, withError);
+        QTRY_COMPARE(model().file(), strings);
+        QCOMPARE(m_window->entryPanel().selectedEntry(), withError);
+        QCOMPARE(m_window->entryTable()->selectionModel()->selectedRows().value(0).row(), errorRow);
         QCOMPARE(m_desktop->dialogs.alerts().size(), 1);
+        QVERIFY2(m_desktop->dialogs.alerts().first().message.startsWith(u"1 translation does not match the format specifiers of its base text."_s),
+                 qPrintable(m_desktop->dialogs.alerts().first().message));
         QCOMPARE(m_desktop->dialogs.alerts().first().defaultButton, u"Review"_s);
         QCOMPARE(m_desktop->dialogs.alerts().first().alternateButton, u"Export Anyway"_s);
         QVERIFY(m_desktop->dialogs.openPanels().isEmpty());
@@ -221,6 +233,17 @@ private slots:
             QVERIFY2(alert.defaultButton != u"Review"_s, qPrintable(alert.title));
         QVERIFY(exported.folder);
         QCOMPARE(exported.written, 1);
+        // What it did is told, and the file viewer opens only when asked.
+        const QList<AlertRequest> told = m_desktop->dialogs.alerts(Question::ReportExport);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().title, u"1 localized file was written"_s);
+        QVERIFY2(told.first().message.contains(out), qPrintable(told.first().message));
+        QCOMPARE(told.first().otherButton, u"Show in File Manager"_s);
+        QVERIFY(m_desktop->dialogs.revealedPaths().isEmpty());
+        m_desktop->dialogs.answer(Question::ChooseExportFolder, out);
+        m_desktop->dialogs.answer(Question::ReportExport, AlertRequest::OtherReturn);
+        m_window->actions().makeLocalizedFilesAction();
+        QCOMPARE(m_desktop->dialogs.revealedPaths(), QStringList{out});
     }
 };
 
