@@ -125,6 +125,11 @@ public:
         const Word target =
             previousBundle ? languageFolderIn(appendingPathComponent(*previousBundle, folder.relativePath), m_target)
                            : std::nullopt;
+        // What killed runs of ours left in these folders goes first; a reader never takes it anyway.
+        for (const Word &listed : {development, hasBase ? Word(baseFolder) : std::nullopt, target}) {
+            if (listed)
+                removeLeftoversIn(*listed);
+        }
         const QStringList baseNames = hasBase ? contentsOfFolderAtPath(baseFolder).toOptional().value_or(QStringList())
                                               : QStringList();
         const QStringList developmentNames =

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +80,7 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
     const bool replaceUnreadable = unreadable.isEmpty() || shouldReplaceUnreadable(unreadable);
     m_document.setLoadingFiles(true);
     PlistDictionary pairs;
+    QSet<QString> swept;
     for (const LocFile *file : files) {
         if (!replaceUnreadable && unreadable.contains(file)) {
             report.failures.append(failure(Failure::Kind::Unsupported,
@@ -93,6 +95,11 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
         if (!target) {
             report.failures.append(target.failure());
             continue;
+        }
+        // What a killed export left in the folder goes before this one writes there.
+        if (!swept.contains(*target)) {
+            removeLeftoversIn(*target);
+            swept.insert(*target);
         }
         Result<PlistDictionary> written = file->makeLocalizedFileAt(*target);
         for (const QString &message : file->takeToolMessages())

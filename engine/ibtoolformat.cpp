@@ -28,7 +28,7 @@ std::optional<QString> generatedStrings(const QString &tool, const QString &inte
                                         Result<QString> &run, const QStringList &options = {})
 {
     const QFileInfo info(interfacePath);
-    const QString generated = files.newPath(nameWithoutExtension(info.fileName()) + u"__temp.strings"_s);
+    const QString generated = files.newPath();
     if (generated.isEmpty()) {
         run = failure(Failure::Kind::Unwritable, u"no place for ibtool's strings file"_s, interfacePath);
         return std::nullopt;
@@ -235,7 +235,7 @@ Result<PlistDictionary> IbtoolFormat::write(const LocFile &file, const QString &
     const QString text = ibtoolMakeStringsText(file.allEntries(), pairs);
 
     ToolStringsFiles files;
-    const QString stringsPath = files.newPath(nameWithoutExtension(file.fileName()) + u"--temp.strings"_s);
+    const QString stringsPath = files.newPath();
     if (stringsPath.isEmpty())
         return failure(Failure::Kind::Unwritable, u"no place for the translation strings file"_s, file.path());
     if (Status written = writeFileAtomically(stringsPath, text.toUtf8()); !written)
@@ -243,7 +243,7 @@ Result<PlistDictionary> IbtoolFormat::write(const LocFile &file, const QString &
     // The previous localized version, when it could be read, gives its layout: the translator's frames
     // survive. It is read from a copy, since it may be the very file this write replaces.
     QStringList incremental;
-    QTemporaryDir previousCopy;
+    QTemporaryDir previousCopy(temporaryFolderTemplate());
     if (!file.previousPath().isEmpty() && file.previousVersionError().isEmpty() && fileExistsAtPath(file.previousPath())
         && previousCopy.isValid()) {
         const QString copy = previousCopy.filePath(QFileInfo(file.previousPath()).fileName());

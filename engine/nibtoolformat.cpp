@@ -205,7 +205,7 @@ Result<PlistDictionary> NibtoolFormat::write(const LocFile &file, const QString 
     if (!isInterfaceFilePath(file.path()))
         return PlistDictionary();
     ToolStringsFiles files;
-    const QString stringsPath = files.newPath(nameWithoutExtension(file.fileName()) + u"--temp.strings"_s);
+    const QString stringsPath = files.newPath();
     if (stringsPath.isEmpty())
         return failure(Failure::Kind::Unwritable, u"no place for the translation strings file"_s, file.path());
     if (Status written = writeFileAtomically(stringsPath, makeStringsText(file.allEntries()).toUtf8()); !written)

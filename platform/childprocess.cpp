@@ -4,6 +4,11 @@
 
 #include <utility>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace qm {
 
 namespace {
@@ -17,6 +22,11 @@ void setUp(QProcess &process, const QString &program, const QStringList &argumen
     process.setProcessChannelMode(QProcess::SeparateChannels);
     // A tool that waits for input must not hang on an open pipe nobody writes to.
     process.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_LINUX
+    // A tool outlives a killed run otherwise, and goes on writing into the user's folders what no one
+    // will put in place.
+    process.setChildProcessModifier([] { (void)::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
 }
 
 void keepErrorBytes(QByteArray &kept, const QByteArray &bytes)

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,8 +31,27 @@ Failure writeFailure(const QString &step, int error, const QString &path)
 // past the system's limit.
 QString temporaryName(const QString &folder, const QString &extension)
 {
-    return QDir(folder).filePath(temporaryPrefix + QString::number(QRandomGenerator::global()->generate64(), 36)
+    return QDir(folder).filePath(temporaryNamePrefix() + QString::number(QRandomGenerator::global()->generate64(), 36)
                                  + (extension.isEmpty() ? QString() : u'.' + extension));
+}
+
+// The process a temporary name of ours was made by; none for any other name.
+std::optional<pid_t> makerOfTemporaryName(const QString &name)
+{
+    if (!name.startsWith(temporaryPrefix))
+        return std::nullopt;
+    const qsizetype end = name.indexOf(u'-', temporaryPrefix.size());
+    bool isNumber = false;
+    const qint64 pid = end < 0 ? 0 : QStringView(name).sliced(temporaryPrefix.size(), end - temporaryPrefix.size()).toLongLong(&isNumber);
+    if (!isNumber || pid <= 0 || pid != qint64(pid_t(pid)))
+        return std::nullopt;
+    return pid_t(pid);
+}
+
+// Whether no process of that number runs here. One that runs under another user still counts as running.
+bool hasEnded(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 // A new file beside the target under such a name. The mode is what open() makes of 0666.
@@ -94,6 +115,27 @@ bool resolvesInside(const QString &path, const QString &folder)
 bool isTemporaryFileName(const QString &name)
 {
     return name.startsWith(temporaryPrefix);
+}
+
+QString temporaryNamePrefix()
+{
+    return temporaryPrefix + QString::number(::getpid()) + u'-';
+}
+
+QString temporaryFolderTemplate(const QString &folder)
+{
+    return QDir(folder.isEmpty() ? QDir::tempPath() : folder).filePath(temporaryNamePrefix() + u"XXXXXX"_s);
+}
+
+void removeLeftoversIn(const QString &folder)
+{
+    const Result<QStringList> names = contentsOfFolderAtPath(folder);
+    if (!names)
+        return;
+    for (const QString &name : *names) {
+        if (const std::optional<pid_t> maker = makerOfTemporaryName(name); maker && hasEnded(*maker))
+            (void)removeItemAtPath(QDir(folder).filePath(name));
+    }
 }
 
 Status writeFileAtomically(const QString &path, const QByteArray &bytes)

@@ -15,6 +15,15 @@ namespace qm {
 Status writeFileAtomically(const QString &path, const QByteArray &bytes);
 // Whether a name is one of those side files, left behind by a process killed in mid-write.
 bool isTemporaryFileName(const QString &name);
+// What every temporary name of this process starts with (hidden, and naming the process), for
+// temporary files and folders made by other means.
+QString temporaryNamePrefix();
+// The template of a QTemporaryDir of ours in `folder` (the system's temporary folder when empty),
+// under such a name.
+QString temporaryFolderTemplate(const QString &folder = QString());
+// Removes from the folder the temporary files and folders of ours whose process no longer runs (a run
+// killed in mid-write); those of a running process, and every other name, stay.
+void removeLeftoversIn(const QString &folder);
 // A free path beside `target` under such a hidden name, with the target's extension (which a tool may
 // go by), for a file or folder made elsewhere that will replace the target.
 QString temporaryPathBeside(const QString &target);

@@ -58,9 +58,12 @@ CliRun runCli(const QStringList &arguments, const QString &home, const std::func
     return runProgram(binaryPath(QStringLiteral("quillmere-cli")), arguments, cliEnvironment(home), prepare);
 }
 
-void startCli(QProcess &process, const QStringList &arguments, const QString &home)
+void startCli(QProcess &process, const QStringList &arguments, const QString &home,
+              const std::function<void(QProcess &)> &prepare)
 {
     process.setProcessEnvironment(cliEnvironment(home));
+    if (prepare)
+        prepare(process);
     process.start(binaryPath(QStringLiteral("quillmere-cli")), arguments);
 }
 

@@ -39,7 +39,8 @@ struct CliRun {
 CliRun runCli(const QStringList &arguments, const QString &home,
               const std::function<void(QProcess &)> &prepare = {});
 // The same run started and left running, for tests of runs at once or killed ones.
-void startCli(QProcess &process, const QStringList &arguments, const QString &home);
+void startCli(QProcess &process, const QStringList &arguments, const QString &home,
+              const std::function<void(QProcess &)> &prepare = {});
 // What a started run gave when it ends (within a minute).
 CliRun finishCli(QProcess &process);
 // One run of any program, in the given environment.

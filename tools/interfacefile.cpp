@@ -98,7 +98,7 @@ Status writeInterfaceFile(const QString &sourcePath, const QString &targetPath, 
         return writeFileAtomically(targetPath, xibWithValues(document, values, layout.replacedElements()));
 
     const QFileInfo target(targetPath);
-    QTemporaryDir staging(target.absolutePath() + u"/."_s + target.fileName() + u"-XXXXXX"_s);
+    QTemporaryDir staging(temporaryFolderTemplate(target.absolutePath()));
     if (!staging.isValid())
         return failure(Failure::Kind::Unwritable, staging.errorString(), targetPath);
     if (Status copied = copyFolderWithDesignable(sourcePath, staging.path(), document, values, layout); !copied)

@@ -1,4 +1,5 @@
 #include "app/formatenvironment.h"
+#include "app/leftovers.h"
 #include "app/desktop/commandline.h"
 #include "app/desktop/screenshots.h"
 #include "app/desktop/startupscript.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
 
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     QMController::initialize(defaults);
+    removeLeftoversOfKilledRuns();
     QMController controller(defaults);
     const QString standInTools = standInToolsFolder();
     controller.setFormatEnvironment(formatEnvironmentFromDefaults(defaults, standInTools));

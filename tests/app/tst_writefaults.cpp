@@ -47,6 +47,30 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return files;
 }
 
+// Every name under the folder that is a temporary name of ours.
+QStringList leftoversIn(const QString &folder)
+{
+    QStringList found;
+    QDirIterator all(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QString path = all.next();
+        if (qm::isTemporaryFileName(QFileInfo(path).fileName()))
+            found.append(QDir(folder).relativeFilePath(path));
+    }
+    return found;
+}
+
+// A run's temporary folder of its own, so that what it leaves there is seen.
+std::function<void(QProcess &)> withTemporaryFolder(const QString &folder)
+{
+    return [folder](QProcess &process) {
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert(u"TMPDIR"_s, folder);
+        process.setProcessEnvironment(environment);
+    };
+}
+
 } // namespace
 
 // What a full disk, a failing tool, links in a bundle and killed runs do to the user's files, with
@@ -65,6 +89,7 @@ private slots:
     void unterminatedDictionaryIsLeftAlone();
     void killedExportsLeaveWholeFiles();
     void leftoversAreNotTakenForSources();
+    void longInterfaceFileNames();
 
 private:
     QString path(const QString &relative) const { return m_disk->filePath(relative); }
@@ -222,16 +247,18 @@ void WriteFaultsTest::killedExportsLeaveWholeFiles()
     const QString english = path(u"Sample.app/Contents/Resources/English.lproj"_s);
     const QStringList sources = QDir(english).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     const QStringList localized = QDir(french()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QString temporary = path(u"tmp"_s);
+    QVERIFY(QDir().mkpath(temporary));
+    const QStringList exportArguments{u"project"_s, u"export"_s, project(), u"--to"_s, path(u"Localized.app"_s), u"--yes"_s};
     int rounds = 0;
     int killed = 0;
+    int leftBehind = 0;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 4000) {
         ++rounds;
         QProcess exporting;
-        qmtest::startCli(exporting,
-                         {u"project"_s, u"export"_s, project(), u"--to"_s, path(u"Localized.app"_s), u"--yes"_s},
-                         m_disk->path());
+        qmtest::startCli(exporting, exportArguments, m_disk->path(), withTemporaryFolder(temporary));
         QVERIFY(exporting.waitForStarted());
         // Anywhere from start-up to the last write.
         if (!exporting.waitForFinished(int(QRandomGenerator::global()->bounded(5, 150)))) {
@@ -239,6 +266,7 @@ void WriteFaultsTest::killedExportsLeaveWholeFiles()
             QVERIFY(exporting.waitForFinished());
             ++killed;
         }
+        leftBehind = std::max(leftBehind, int(leftoversIn(m_disk->path()).size()));
         // Whole files or none: every localized file reads, no side file is left where a reader looks.
         QCOMPARE(QDir(english).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), sources);
         const QStringList now = QDir(french()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -249,16 +277,32 @@ void WriteFaultsTest::killedExportsLeaveWholeFiles()
         const qm::Result<qm::PlistDictionary> pairs = qm::DictionaryFile::readPairs(dictionary());
         QVERIFY2(pairs.ok(), qPrintable(pairs.ok() ? QString() : pairs.failure().describe()));
     }
-    qInfo("%d exports, %d of them killed", rounds, killed);
+    qInfo("%d exports, %d of them killed, at most %d temporary files or folders left at once", rounds, killed,
+          leftBehind);
     QVERIFY(killed > 0);
+
+    // The next export, run to its end, finds what the killed ones left and removes it.
+    const qmtest::CliRun last = qmtest::runCli(exportArguments, m_disk->path(), withTemporaryFolder(temporary));
+    QVERIFY2(last.exitCode == 0, qPrintable(last.out + last.err));
+    QCOMPARE(leftoversIn(m_disk->path()), QStringList());
+    QCOMPARE(QDir(french()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), localized);
 }
 
-// What killed runs of this program or of earlier versions may have left in a bundle.
+// What killed runs of this program or of earlier versions may have left in a bundle: the next add takes
+// none of it for a source, and removes what is known to be ours and of a run that has ended.
 void WriteFaultsTest::leftoversAreNotTakenForSources()
 {
+    QProcess ended;
+    ended.start(u"true"_s, {});
+    QVERIFY(ended.waitForStarted());
+    const QString endedPrefix = u".qmtmp-%1-"_s.arg(ended.processId());
+    QVERIFY(ended.waitForFinished());
     const QString english = path(u"Sample.app/Contents/Resources/English.lproj/"_s);
-    for (const QString &name : {u"MainMenu--temp.strings"_s, u"MainMenu__temp-2.strings"_s, u".qmtmp-1x2y3z.strings"_s})
+    for (const QString &name : {u"MainMenu--temp.strings"_s, u"MainMenu__temp-2.strings"_s, u".qmtmp-1x2y3z.strings"_s,
+                                endedPrefix + u"1a2b"_s, endedPrefix + u"3c4d.xib"_s})
         QVERIFY(qm::writeFileAtomically(english + name, "\"a\" = \"b\";\n"));
+    QVERIFY(QDir().mkpath(english + endedPrefix + u"5e6f"_s));
+    QVERIFY(qm::writeFileAtomically(english + endedPrefix + u"5e6f/1.strings"_s, "\"a\" = \"b\";\n"));
     const QString again = path(u"Again.qmproj"_s);
     QCOMPARE(run({u"project"_s, u"new"_s, again, u"--title"_s, u"Again"_s, u"--base"_s, u"English"_s, u"--target"_s,
                   u"French"_s})
@@ -268,6 +312,25 @@ void WriteFaultsTest::leftoversAreNotTakenForSources()
     const qmtest::CliRun shown = run({u"project"_s, u"show"_s, again});
     QVERIFY2(shown.out.contains(u"Files: 3\n"_s), qPrintable(shown.out));
     QVERIFY(!shown.out.contains(u"temp"_s));
+    QVERIFY(!shown.out.contains(u"qmtmp"_s));
+    QCOMPARE(QDir(english).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{u".qmtmp-1x2y3z.strings"_s, u"Localizable.strings"_s, u"MainMenu--temp.strings"_s,
+                          u"MainMenu.xib"_s, u"MainMenu__temp-2.strings"_s, u"Toolbar.plist"_s}));
+}
+
+// The interface tools' files are named apart from the interface file: a name near the system's limit of
+// 255 bytes is added and exported like any other.
+void WriteFaultsTest::longInterfaceFileNames()
+{
+    const QString name = QString(246, u'M') + u".xib"_s;
+    const QString english = path(u"Sample.app/Contents/Resources/English.lproj/"_s);
+    QVERIFY(QFile::copy(english + u"MainMenu.xib"_s, english + name));
+    const qmtest::CliRun added = run({u"project"_s, u"add"_s, project(), english + name, u"--previous"_s, french() + u"/MainMenu.xib"_s});
+    QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+    const qmtest::CliRun exported = exportAll();
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.out + exported.err));
+    QCOMPARE(qm::readFile(french() + u'/' + name).toOptional(), qm::readFile(french() + u"/MainMenu.xib"_s).toOptional());
+    QCOMPARE(leftoversIn(m_disk->path()), QStringList());
 }
 
 QM_TEST(WriteFaultsTest)

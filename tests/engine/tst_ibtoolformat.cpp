@@ -160,7 +160,8 @@ private slots:
             const QStringList arguments = runs.at(n).arguments;
             QCOMPARE(arguments.size(), 3);
             QCOMPARE(arguments.at(0), u"--generate-stringsfile"_s);
-            QCOMPARE(QFileInfo(arguments.at(1)).fileName(), u"MainMenu__temp.strings"_s);
+            QCOMPARE(QFileInfo(arguments.at(1)).fileName(), u"1.strings"_s);
+            QVERIFY(qm::isTemporaryFileName(QFileInfo(arguments.at(1)).dir().dirName()));
             QVERIFY(QFileInfo(arguments.at(1)).isAbsolute());
             QVERIFY(!QFileInfo::exists(arguments.at(1)));
             QCOMPARE(arguments.at(2), n == 0 ? files.source : files.previous);

@@ -343,7 +343,7 @@ private slots:
         const QStringList arguments = runs.first().arguments;
         QCOMPARE(arguments.size(), 6);
         QCOMPARE(arguments.mid(0, 2), (QStringList{u"-8"_s, u"-d"_s}));
-        QCOMPARE(QFileInfo(arguments.at(2)).fileName(), u"MainMenu--temp.strings"_s);
+        QCOMPARE(QFileInfo(arguments.at(2)).fileName(), u"1.strings"_s);
         QVERIFY(QFileInfo(arguments.at(2)).absolutePath() != dir.path() + u"/English.lproj"_s);
         QCOMPARE(arguments.at(3), u"-w"_s);
         QCOMPARE(QFileInfo(arguments.at(4)).absolutePath(), out);

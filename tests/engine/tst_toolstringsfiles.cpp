@@ -29,7 +29,8 @@ private slots:
         QCOMPARE(qm::nameWithoutExtension(name), expected);
     }
 
-    // Nothing goes beside the interface file, writable or not: a killed run would leave it there.
+    // Nothing goes beside the interface file, writable or not: a killed run would leave it there. The
+    // private folder is named as ours, so that one a killed run left is known for a leftover.
     void inAPrivateFolder()
     {
         QTemporaryDir dir;
@@ -37,11 +38,12 @@ private slots:
         QString privateFolder;
         {
             qm::ToolStringsFiles files;
-            path = files.newPath(u"MainMenu__temp.strings"_s);
+            path = files.newPath();
             QVERIFY(!path.isEmpty());
             privateFolder = QFileInfo(path).absolutePath();
             QVERIFY(privateFolder != dir.path());
-            QCOMPARE(QFileInfo(path).fileName(), u"MainMenu__temp.strings"_s);
+            QVERIFY(QFileInfo(privateFolder).fileName().startsWith(qm::temporaryNamePrefix()));
+            QCOMPARE(QFileInfo(path).fileName(), u"1.strings"_s);
             QVERIFY(QFileInfo(path).isAbsolute());
             QVERIFY(qm::writeFileAtomically(path, "x"));
         }
@@ -54,25 +56,26 @@ private slots:
     void namesAreNeverHandedOutTwice()
     {
         qm::ToolStringsFiles files;
-        const QString first = files.newPath(u"MainMenu__temp.strings"_s);
+        const QString first = files.newPath();
         QVERIFY(qm::writeFileAtomically(first, "source's"));
-        const QString second = files.newPath(u"MainMenu__temp.strings"_s);
-        QCOMPARE(QFileInfo(second).fileName(), u"MainMenu__temp-2.strings"_s);
+        const QString second = files.newPath();
+        QCOMPARE(QFileInfo(second).fileName(), u"2.strings"_s);
+        QCOMPARE(QFileInfo(second).absolutePath(), QFileInfo(first).absolutePath());
         QCOMPARE(*qm::readFile(first), QByteArray("source's"));
     }
 
     void removeAllRemovesOnlyWhatWasHandedOut()
     {
         qm::ToolStringsFiles files;
-        const QString first = files.newPath(u"MainMenu__temp.strings"_s);
+        const QString first = files.newPath();
         const QString other = QFileInfo(first).dir().filePath(u"other.strings"_s);
         QVERIFY(qm::writeFileAtomically(other, "x"));
         QVERIFY(qm::writeFileAtomically(first, "x"));
         files.removeAll();
         QVERIFY(!QFileInfo::exists(first));
         QVERIFY(QFileInfo::exists(other));
-        // A name handed out again after the removal is the customary one once more.
-        QCOMPARE(files.newPath(u"MainMenu__temp.strings"_s), first);
+        // Paths handed out after the removal are in the same folder.
+        QCOMPARE(QFileInfo(files.newPath()).absolutePath(), QFileInfo(first).absolutePath());
     }
 };
 

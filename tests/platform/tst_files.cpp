@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,7 @@ private slots:
     void contentsOfFolderAreOneLevelDeep();
     void contentsOfFolderFailures_data();
     void contentsOfFolderFailures();
+    void leftoversOfEndedProcessesAreRemoved();
 
 private:
     QString path(const QString &relative) const { return m_folder->filePath(relative); }
@@ -305,6 +307,40 @@ void FilesTest::contentsOfFolderFailures()
     const auto names = qm::contentsOfFolderAtPath(path(relative));
     QVERIFY(!names.ok());
     QCOMPARE(names.failure().kind, kind);
+}
+
+// What a killed run leaves is known by its name, which names the process: a process that has ended
+// leaves files and folders that are removed (a link itself, never what it points to); those of a
+// running process, this one included, and every other name stay.
+void FilesTest::leftoversOfEndedProcessesAreRemoved()
+{
+    QProcess ended;
+    ended.start(u"true"_s, {});
+    QVERIFY(ended.waitForStarted());
+    const QString endedPrefix = u".qmtmp-%1-"_s.arg(ended.processId());
+    QVERIFY(ended.waitForFinished());
+    QProcess running;
+    running.start(u"sleep"_s, {u"30"_s});
+    QVERIFY(running.waitForStarted());
+    const QString runningPrefix = u".qmtmp-%1-"_s.arg(running.processId());
+
+    make(u"outside/mine.strings"_s, "the user's own");
+    make(u"lproj/"_s + endedPrefix + u"1a2b"_s, "half a write");
+    make(u"lproj/"_s + endedPrefix + u"3c4d.nib/designable.nib"_s);
+    QVERIFY(QFile::link(path(u"outside/mine.strings"_s), path(u"lproj/"_s + endedPrefix + u"5e6f"_s)));
+    const QStringList staying = {u".qmtmp-1x2y3z.strings"_s, runningPrefix + u"7g8h"_s,
+                                 qm::temporaryNamePrefix() + u"9i0j.xib"_s, u"Localizable.strings"_s,
+                                 u"x"_s + endedPrefix + u"1a2b"_s};
+    for (const QString &name : staying)
+        make(u"lproj/"_s + name);
+
+    qm::removeLeftoversIn(path(u"lproj"_s));
+    running.kill();
+    running.waitForFinished();
+    QStringList sorted = staying;
+    sorted.sort();
+    QCOMPARE(*qm::contentsOfFolderAtPath(path(u"lproj"_s)), sorted);
+    QCOMPARE(*qm::readFile(path(u"outside/mine.strings"_s)), QByteArray("the user's own"));
 }
 
 QM_TEST(FilesTest)
