@@ -134,6 +134,14 @@ public:
                                               : QStringList();
         const QStringList developmentNames =
             development ? contentsOfFolderAtPath(*development).toOptional().value_or(QStringList()) : QStringList();
+        for (const Word &listed : {development, hasBase ? Word(baseFolder) : std::nullopt}) {
+            if (!listed)
+                continue;
+            for (const QString &name : namesOutsideTheFileNameEncoding(*listed))
+                m_contents.skipped.append({appendingPathComponent(*listed, name),
+                                           u"its name is not valid UTF-8, so it cannot be named in a project; "
+                                           "rename it to add it"_s});
+        }
         QSet<QString> baseInterfaces;
         for (const QString &name : baseNames) {
             if (isInterfaceName(name))

@@ -53,8 +53,9 @@ QString newLanguageFolderName(const QString &resources, std::optional<qint64> la
 // What adding a bundle adds: in every resource folder, the interface files of Base.lproj (their
 // localized form is the target folder's <name>.strings) and its other sources, and the sources of
 // the base language's folder except the strings file of a Base interface file (that file's English
-// side); each with its previous version in the previous bundle, when one is given. Leftovers of killed
-// runs of ours in the folders it lists are removed.
+// side); each with its previous version in the previous bundle, when one is given. A file whose name
+// is not UTF-8 is listed as skipped. Leftovers of killed runs of ours in the folders it lists are
+// removed.
 BundleContents bundleContents(const QString &bundle, const Word &previousBundle, std::optional<qint64> base,
                               std::optional<qint64> target);
 

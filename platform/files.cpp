@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -52,6 +53,19 @@ std::optional<pid_t> makerOfTemporaryName(const QString &name)
 bool hasEnded(pid_t pid)
 {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A name as the user would type it: bytes that are not UTF-8 as \xNN.
+QString shownName(const QByteArray &name)
+{
+    QString shown;
+    for (const char byte : name) {
+        if (uchar(byte) < 0x80)
+            shown += QLatin1Char(byte);
+        else
+            shown += u"\\x"_s + QString::number(uchar(byte), 16).toUpper().rightJustified(2, u'0');
+    }
+    return shown;
 }
 
 // A new file beside the target under such a name. The mode is what open() makes of 0666.
@@ -136,6 +150,22 @@ void removeLeftoversIn(const QString &folder)
         if (const std::optional<pid_t> maker = makerOfTemporaryName(name); maker && hasEnded(*maker))
             (void)removeItemAtPath(QDir(folder).filePath(name));
     }
+}
+
+QStringList namesOutsideTheFileNameEncoding(const QString &folder)
+{
+    QStringList names;
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return names;
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (QFile::encodeName(QFile::decodeName(name)) != name)
+            names.append(shownName(name));
+    }
+    ::closedir(listing);
+    names.sort();
+    return names;
 }
 
 Status writeFileAtomically(const QString &path, const QByteArray &bytes)

@@ -24,6 +24,9 @@ QString temporaryFolderTemplate(const QString &folder = QString());
 // Removes from the folder the temporary files and folders of ours whose process no longer runs (a run
 // killed in mid-write); those of a running process, and every other name, stay.
 void removeLeftoversIn(const QString &folder);
+// The names in the folder that do not read as UTF-8, which no path of the program can name; each as
+// the user would type it, a byte outside UTF-8 as \xNN.
+QStringList namesOutsideTheFileNameEncoding(const QString &folder);
 // A free path beside `target` under such a hidden name, with the target's extension (which a tool may
 // go by), for a file or folder made elsewhere that will replace the target.
 QString temporaryPathBeside(const QString &target);

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -89,6 +92,7 @@ private slots:
     void unterminatedDictionaryIsLeftAlone();
     void killedExportsLeaveWholeFiles();
     void leftoversAreNotTakenForSources();
+    void namesOutsideUtf8AreReported();
     void longInterfaceFileNames();
 
 private:
@@ -316,6 +320,24 @@ void WriteFaultsTest::leftoversAreNotTakenForSources()
     QCOMPARE(QDir(english).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{u".qmtmp-1x2y3z.strings"_s, u"Localizable.strings"_s, u"MainMenu--temp.strings"_s,
                           u"MainMenu.xib"_s, u"MainMenu__temp-2.strings"_s, u"Toolbar.plist"_s}));
+}
+
+// A name that is not UTF-8 cannot be kept in a project: the add says which file it leaves out, and why.
+void WriteFaultsTest::namesOutsideUtf8AreReported()
+{
+    const QByteArray name = QFile::encodeName(path(u"Sample.app/Contents/Resources/English.lproj/"_s)) + "Caf\xe9.strings";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "\"a\" = \"b\";\n", 11), ssize_t(11));
+    ::close(fd);
+    const QString again = path(u"Again.qmproj"_s);
+    QCOMPARE(run({u"project"_s, u"new"_s, again, u"--base"_s, u"English"_s, u"--target"_s, u"French"_s}).exitCode, 0);
+    const qmtest::CliRun added = run({u"project"_s, u"add"_s, again, path(u"Sample.app"_s)});
+    QCOMPARE(added.exitCode, 0);
+    QVERIFY2(added.err.contains(u"not taken: "_s + path(u"Sample.app/Contents/Resources/English.lproj/Caf\\xE9.strings"_s)
+                                + u": its name is not valid UTF-8"_s),
+             qPrintable(added.err));
+    QVERIFY2(run({u"project"_s, u"show"_s, again}).out.contains(u"Files: 3\n"_s), "the other files are added");
 }
 
 // The interface tools' files are named apart from the interface file: a name near the system's limit of

@@ -11,7 +11,9 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -43,6 +45,7 @@ private slots:
     void contentsOfFolderFailures_data();
     void contentsOfFolderFailures();
     void leftoversOfEndedProcessesAreRemoved();
+    void namesOutsideTheFileNameEncodingAreNamed();
 
 private:
     QString path(const QString &relative) const { return m_folder->filePath(relative); }
@@ -341,6 +344,17 @@ void FilesTest::leftoversOfEndedProcessesAreRemoved()
     sorted.sort();
     QCOMPARE(*qm::contentsOfFolderAtPath(path(u"lproj"_s)), sorted);
     QCOMPARE(*qm::readFile(path(u"outside/mine.strings"_s)), QByteArray("the user's own"));
+}
+
+void FilesTest::namesOutsideTheFileNameEncodingAreNamed()
+{
+    make(u"Caf\u00e9.strings"_s);
+    const QByteArray latin1 = QFile::encodeName(m_folder->path()) + "/Caf\xe9.strings";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QCOMPARE(qm::namesOutsideTheFileNameEncoding(m_folder->path()), QStringList{u"Caf\\xE9.strings"_s});
+    QCOMPARE(qm::namesOutsideTheFileNameEncoding(path(u"missing"_s)), QStringList());
 }
 
 QM_TEST(FilesTest)
