@@ -239,10 +239,9 @@ Word languageFolderIn(const QString &resources, std::optional<qint64> language)
     if (!language)
         return std::nullopt;
     // The key, then the abbreviation, as the program always looked; then any other spelling.
-    for (const Word &name : {MyDocument::languageKeyForLanguage(language), MyDocument::languageAbbreviationForLanguage(language)}) {
-        const Word folder = MyDocument::folderNameForKey(name);
-        if (folder && QFileInfo(appendingPathComponent(resources, *folder)).isDir())
-            return appendingPathComponent(resources, *folder);
+    for (const QString &folder : MyDocument::languageFolderNames(language)) {
+        if (QFileInfo(appendingPathComponent(resources, folder)).isDir())
+            return appendingPathComponent(resources, folder);
     }
     const Result<QStringList> names = contentsOfFolderAtPath(resources);
     if (!names)

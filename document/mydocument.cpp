@@ -86,6 +86,7 @@ FormatEnvironment MyDocument::formatEnvironment() const
 {
     FormatEnvironment environment = m_environment;
     environment.targetLanguage = wordText(targetLanguageAbbreviation());
+    environment.baseLanguageFolders = languageFolderNames(m_locLangFrom);
     return environment;
 }
 
@@ -181,6 +182,16 @@ Word MyDocument::folderNameForKey(const Word &key)
     if (!key || !isPlainFileName(*key))
         return std::nullopt;
     return *key + u".lproj"_s;
+}
+
+QStringList MyDocument::languageFolderNames(std::optional<qint64> language)
+{
+    QStringList names;
+    for (const Word &key : {languageKeyForLanguage(language), languageAbbreviationForLanguage(language)}) {
+        if (const Word folder = folderNameForKey(key); folder && !names.contains(*folder))
+            names.append(*folder);
+    }
+    return names;
 }
 
 Word MyDocument::dictionaryPath() const
@@ -283,6 +294,7 @@ Status MyDocument::loadDataRepresentation(const QByteArray &data, const QString 
     for (const std::unique_ptr<LocFile> &file : files) {
         FormatEnvironment read = file->environment();
         read.targetLanguage = wordText(languageAbbreviationForLanguage(to));
+        read.baseLanguageFolders = languageFolderNames(from);
         file->setEnvironment(read);
     }
     setTitle(title);

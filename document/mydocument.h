@@ -77,6 +77,8 @@ public:
     Word dictionaryPath() const;
     // "<key>.lproj", or none for a key that cannot name one folder.
     static Word folderNameForKey(const Word &key);
+    // The folder names of a language by its key, then by its abbreviation ("English.lproj", "en.lproj").
+    static QStringList languageFolderNames(std::optional<qint64> language);
 
     // The dictionary panel, kept until the document ends or the panel goes; resetDictionaryPath()
     // hands it the path of the current pair.

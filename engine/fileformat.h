@@ -28,6 +28,9 @@ struct FormatEnvironment {
     // The target language's code ("fr", "pt-BR", "zh-Hans"): the column of a string catalog, the
     // plural categories of plural forms. Given by the document.
     QString targetLanguage;
+    // The names the base language's folder goes by ("English.lproj", "en.lproj"): where the strings
+    // file that is a Base interface file's English side is. Given by the document.
+    QStringList baseLanguageFolders;
     EntryFilter filter;
 
     bool usesIbtool() const { return systemVersion > 0x104F; }

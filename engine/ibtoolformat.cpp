@@ -50,9 +50,9 @@ QString keyProperty(const LocEntry &entry)
     return property.startsWith(prefix) ? property.sliced(prefix.size()) : property;
 }
 
-// A previous version that is already a strings file (the target folder's <name>.strings of a Base
-// interface file) is read as the text the tool would have generated.
-std::optional<QString> previousStringsText(const QString &path, Status &read)
+// A strings file of a Base interface file (the target folder's <name>.strings as its previous
+// version, the base language's as its English side) is read as the text the tool would have generated.
+std::optional<QString> stringsFileText(const QString &path, Status &read)
 {
     const Result<QByteArray> bytes = readFile(path);
     if (!bytes) {
@@ -61,11 +61,24 @@ std::optional<QString> previousStringsText(const QString &path, Status &read)
     }
     const std::optional<QString> text = textFromFileData(*bytes);
     if (!text) {
-        read = failure(Failure::Kind::Malformed, u"the previous strings file is in no known encoding"_s, path);
+        read = failure(Failure::Kind::Malformed, u"the strings file is in no known encoding"_s, path);
         return std::nullopt;
     }
     // The index finds a strings line after a line feed and its value before one.
     return u'\n' + replaceReturnCode(*text) + u'\n';
+}
+
+// The strings file of the base language's folder that belongs to a Base interface file, or none.
+QString englishSidePath(const QString &interfacePath, const QStringList &baseLanguageFolders)
+{
+    const QFileInfo interface(interfacePath);
+    const QDir resources(interface.dir().absoluteFilePath(u".."_s));
+    for (const QString &folder : baseLanguageFolders) {
+        const QString path = resources.filePath(folder + u'/' + nameWithoutExtension(interface.fileName()) + u".strings"_s);
+        if (fileExistsAtPath(path))
+            return path;
+    }
+    return {};
 }
 
 } // namespace
@@ -125,7 +138,7 @@ void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QStr
     if (!previousPath.isEmpty() && QFileInfo(previousPath).suffix() == u"strings") {
         Status previousRead = success();
         if (fileExistsAtPath(previousPath))
-            previousText = previousStringsText(previousPath, previousRead);
+            previousText = stringsFileText(previousPath, previousRead);
         if (!previousRead) {
             file.addUnreadableInput(previousRead.failure());
             file.setPreviousVersionError(previousRead.failure().text);
@@ -160,11 +173,22 @@ void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QStr
     else
         file.addToolMessages(*sourceRun);
 
+    std::optional<QString> englishText;
+    if (const QString english = isBaseInterfaceFile(file.path())
+                                    ? englishSidePath(file.path(), environment.baseLanguageFolders)
+                                    : QString();
+        !english.isEmpty()) {
+        Status englishRead = success();
+        englishText = stringsFileText(english, englishRead);
+        if (!englishRead)
+            file.addUnreadableInput(englishRead.failure());
+    }
+
     if (text) {
         const std::optional<PlistDictionary> dictionary =
             inputMapAtPath(file, dictionaryPath);
         for (std::unique_ptr<LocEntry> &entry :
-             ibtoolParseEntries(*text, previousText, dictionary ? &*dictionary : nullptr))
+             ibtoolParseEntries(*text, previousText, dictionary ? &*dictionary : nullptr, englishText))
             file.appendEntry(std::move(entry));
     }
     sourceFiles.removeAll();
@@ -174,12 +198,20 @@ void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QStr
 
 std::vector<std::unique_ptr<LocEntry>> IbtoolFormat::ibtoolParseEntries(const QString &text,
                                                                         const std::optional<QString> &previousText,
-                                                                        const PlistDictionary *dictionary)
+                                                                        const PlistDictionary *dictionary,
+                                                                        const std::optional<QString> &englishText)
 {
     const PreviousVersionIndex previous(previousText.value_or(QString()));
+    const PreviousVersionIndex english(englishText.value_or(QString()));
     std::vector<std::unique_ptr<LocEntry>> entries;
     for (const QString &entryText : ibtoolEntryTexts(text)) {
         std::unique_ptr<LocEntry> entry = LocEntry::initWithEntry(entryText);
+        if (englishText) {
+            const std::optional<QString> base =
+                english.stringForObjectIDWordType(wordText(entry->objectID()), keyProperty(*entry));
+            if (base && base != entry->baseWord())
+                entry->setInterfaceBaseWord(*base);
+        }
         const std::optional<QString> translation =
             previousText ? previous.stringForObjectIDWordType(wordText(entry->objectID()), keyProperty(*entry))
                          : std::nullopt;

@@ -28,10 +28,12 @@ public:
                                   const FormatEnvironment &environment) const override;
 
     // The pure core of the reader: the entries of a generated text, with the previous version's
-    // generated text and the dictionary (either may be absent).
+    // generated text and the dictionary (either may be absent). A Base interface file's English side
+    // gives the base word of each object ID and property it holds: what English users see.
     static std::vector<std::unique_ptr<LocEntry>> ibtoolParseEntries(const QString &text,
                                                                      const std::optional<QString> &previousText,
-                                                                     const PlistDictionary *dictionary);
+                                                                     const PlistDictionary *dictionary,
+                                                                     const std::optional<QString> &englishText = {});
     // The text of the translation strings file, every entry's text followed by an empty line, and the
     // pairs of base word and translation it gives the dictionary (both non-empty; later ones win),
     // unescaped as a strings file reads them.

@@ -104,6 +104,34 @@ void LocEntry::setText(const QString &text)
     m_leopard = isLeopardNibEntryText(text);
 }
 
+void LocEntry::setInterfaceBaseWord(const QString &word)
+{
+    const Word type = wordType();
+    if (!m_leopard || !type)
+        return;
+    QString text = m_entry;
+    // The value that starts at start, or -1 when none is closed there.
+    auto valueLength = [&text](qsizetype start) -> qsizetype {
+        if (const Word value = valueFrom(text, start))
+            return value->size();
+        return QStringView(text).sliced(std::min(start, text.size())).startsWith(kValueEnd) ? 0 : -1;
+    };
+    // The strings line first: what comes before it stays where it is.
+    const qsizetype line = pairLineStart(text);
+    if (const qsizetype at = indexOfExact(text, kValueStart, line); at >= 0) {
+        const qsizetype start = at + kValueStart.size();
+        if (const qsizetype length = valueLength(start); length >= 0)
+            text.replace(start, length, word);
+    }
+    const QString field = *type + kValueStart.toString();
+    if (const qsizetype at = text.indexOf(field, 0, Qt::CaseInsensitive); at >= 0 && at < line) {
+        const qsizetype start = at + field.size();
+        if (const qsizetype length = valueLength(start); length >= 0)
+            text.replace(start, length, word);
+    }
+    setText(text);
+}
+
 void LocEntry::finishInitWithEntry(const QString &entry)
 {
     setText(entry);

@@ -41,6 +41,10 @@ public:
     void setComment(const QString &comment) { m_comment = comment; }
     // Replaces the text with no further effect.
     void setEntry(const QString &entry) { setText(entry); }
+    // For an interface tool's entry not yet translated: word (escaped as a strings line holds it) as
+    // its base word, in the comment's field of the property and in the strings line, as if the
+    // interface file held it. Nothing for another kind of entry.
+    void setInterfaceBaseWord(const QString &word);
 
     // Unset only while the entry is being made.
     std::optional<bool> check() const { return m_hasCheck ? std::optional<bool>(m_check) : std::nullopt; }

@@ -101,6 +101,14 @@ private slots:
         const qm::Result<QByteArray> rules = qm::readFile(plugIn + u"Localizable.stringsdict"_s);
         QVERIFY(rules.ok() && qm::StringsDict::fromData(*rules).ok());
 
+        // The English side gives the base texts, where IINA's English users see other ones than the
+        // interface file's ("Open…", not "Open...").
+        const QString menu = QString::fromUtf8(qm::readFile(french + u"MainMenu.strings"_s).toOptional().value_or(QByteArray()));
+        QVERIFY2(menu.contains(u"/* Class = \"NSMenuItem\"; title = \"Open…\"; ObjectID = \"Kby-lQ-HCW\"; */\n"
+                               "\"Kby-lQ-HCW.title\" = \"Ouvrir…\";"_s),
+                 qPrintable(menu.left(300)));
+        QVERIFY(!menu.contains(u"title = \"Open...\""_s));
+
         // Every translation of last release comes back for the texts the interface still has.
         for (const QString &name : {u"MainMenu.strings"_s, u"PrefGeneralViewController.strings"_s, u"Localizable.strings"_s}) {
             const std::optional<qm::PlistDictionary> previous = pairsOf(iina(u"fr.lproj/"_s + name));

@@ -103,6 +103,61 @@ private slots:
 
     // Segment labels: the comment names the property with the object ID in front, the strings line
     // without it; the previous version's label is found all the same.
+    // A Base interface file's English side gives the base texts English users see where they differ
+    // from the interface file's ("Open…" for "Open..."); the dictionary is asked for that text, and
+    // the strings file written names it, as the ones the application ships do.
+    void englishSideGivesTheBaseTexts_data()
+    {
+        QTest::addColumn<bool>("withEnglishSide");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("musicMode");
+        QTest::addColumn<QString>("openTranslation");
+        QTest::newRow("English side") << true << u"Open…"_s << u"Music Mode"_s << u"Ouvrir…"_s;
+        QTest::newRow("no English side") << false << u"Open..."_s << u"Enter Music Mode"_s << u"Open..."_s;
+    }
+    void englishSideGivesTheBaseTexts()
+    {
+        QFETCH(bool, withEnglishSide);
+        QFETCH(QString, open);
+        QFETCH(QString, musicMode);
+        QFETCH(QString, openTranslation);
+        QTemporaryDir dir;
+        const QString iina = qmtest::corpusPath(u"modern/iina-base/"_s);
+        QVERIFY(QDir(dir.path()).mkpath(u"Base.lproj"_s) && QDir(dir.path()).mkpath(u"en.lproj"_s));
+        QVERIFY(copyItem(iina + u"Base.lproj/MainMenu.xib"_s, dir.filePath(u"Base.lproj/MainMenu.xib"_s)));
+        if (withEnglishSide)
+            QVERIFY(copyItem(iina + u"en.lproj/MainMenu.strings"_s, dir.filePath(u"en.lproj/MainMenu.strings"_s)));
+        const QString dictionary = dir.filePath(u"English-French.strings"_s);
+        QVERIFY(qm::writeFileAtomically(dictionary, QByteArray("\"Open…\" = \"Ouvrir…\";\n")));
+        qm::FormatEnvironment english = environment(kLeopard);
+        english.baseLanguageFolders = {u"English.lproj"_s, u"en.lproj"_s};
+
+        const auto file = qm::LocFile::initWithPath(dir.filePath(u"Base.lproj/MainMenu.xib"_s), dictionary, {}, english);
+        QVERIFY(file);
+        QCOMPARE(file->initError(), QString());
+        QHash<QString, const qm::LocEntry *> byKey;
+        for (const qm::LocEntry *entry : file->allEntries())
+            byKey.insert(entry->lookUpKey(), entry);
+        QVERIFY(byKey.contains(u"Kby-lQ-HCW.title"_s) && byKey.contains(u"bGN-E4-V5A.title"_s));
+        QCOMPARE(byKey.value(u"Kby-lQ-HCW.title"_s)->baseText(), qm::Word(open));
+        QCOMPARE(byKey.value(u"Kby-lQ-HCW.title"_s)->localizedText(), qm::Word(openTranslation));
+        QCOMPARE(byKey.value(u"bGN-E4-V5A.title"_s)->baseText(), qm::Word(musicMode));
+        QCOMPARE(byKey.value(u"bGN-E4-V5A.title"_s)->localizedText(), qm::Word(musicMode));
+        QVERIFY(!byKey.value(u"bGN-E4-V5A.title"_s)->isDone());
+        // Texts the English side lacks stay the interface file's.
+        QCOMPARE(byKey.value(u"0tJ-RQ-kuW.title"_s)->baseText(), qm::Word(u"Log Viewer"_s));
+
+        QVERIFY(QDir(dir.path()).mkpath(u"fr.lproj"_s));
+        QVERIFY(file->makeLocalizedFileAt(dir.filePath(u"fr.lproj"_s)).ok());
+        const QString written = QString::fromUtf8(qm::readFile(dir.filePath(u"fr.lproj/MainMenu.strings"_s)).toOptional().value_or(QByteArray()));
+        QVERIFY2(written.contains(u"/* Class = \"NSMenuItem\"; title = \""_s + open
+                                  + u"\"; ObjectID = \"Kby-lQ-HCW\"; */\n\"Kby-lQ-HCW.title\" = \""_s + openTranslation
+                                  + u"\";"_s),
+                 qPrintable(written.left(400)));
+        QVERIFY(written.contains(u"title = \""_s + musicMode + u"\"; ObjectID = \"bGN-E4-V5A\"; */\n\"bGN-E4-V5A.title\" = \""_s
+                                 + musicMode + u"\";"_s));
+    }
+
     void segmentLabelsFromThePreviousVersion()
     {
         QTemporaryDir dir;
