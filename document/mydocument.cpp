@@ -128,6 +128,12 @@ void MyDocument::editEntries(const QString &actionText, const QList<LocEntry *> 
     }
     if (changes.empty())
         return;
+    QList<LocEntry *> edited;
+    if (kind != EntryEditCommand::Kind::Typing) {
+        edited.reserve(qsizetype(changes.size()));
+        for (const EntryEditCommand::Change &change : changes)
+            edited.append(change.entry);
+    }
     m_undoStack.push(new EntryEditCommand(actionText, std::move(changes), kind,
                                           [this](const std::vector<EntryEditCommand::Change> &restored) {
                                               QList<LocEntry *> list;
@@ -136,6 +142,8 @@ void MyDocument::editEntries(const QString &actionText, const QList<LocEntry *> 
                                                   list.append(change.entry);
                                               emit entriesRestored(list);
                                           }));
+    if (!edited.isEmpty())
+        emit entriesEdited(edited);
 }
 
 void MyDocument::typeTranslation(LocEntry *entry, const QString &translation)
@@ -143,6 +151,12 @@ void MyDocument::typeTranslation(LocEntry *entry, const QString &translation)
     editEntries(
         localizedString(u"Typing"_s), {entry}, [&](LocEntry &edited) { edited.setLocalizedWord(translation); },
         EntryEditCommand::Kind::Typing);
+}
+
+void MyDocument::replaceTranslation(LocEntry *entry, const QString &translation)
+{
+    editEntries(localizedString(u"Take Translation"_s), {entry},
+                [&](LocEntry &edited) { edited.setLocalizedWord(translation); });
 }
 
 void MyDocument::setEntriesDone(const QList<LocEntry *> &entries, bool done)

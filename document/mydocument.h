@@ -109,6 +109,9 @@ public:
                      EntryEditCommand::Kind kind = EntryEditCommand::Kind::Other);
     // Typing in the translation editor: the keystrokes in one entry make one step.
     void typeTranslation(LocEntry *entry, const QString &translation);
+    // A whole translation put into the editor (a dictionary pair, a suggestion, a completion, the
+    // base text): a step of its own, never merged with the typing around it.
+    void replaceTranslation(LocEntry *entry, const QString &translation);
     // The translator finishing entries (marking them done): also reported by entriesFinished(), even
     // when they were done already, since that is when the work on them is over.
     void setEntriesDone(const QList<LocEntry *> &entries, bool done);
@@ -136,6 +139,9 @@ signals:
     void entriesFinished();
     // An undo or redo gave these entries their earlier or later texts and marks.
     void entriesRestored(const QList<qm::LocEntry *> &entries);
+    // An edit other than typing (a pre-translation, an import, a cell of the table, a translation
+    // taken from the dictionary) changed these entries: views of their texts show them again.
+    void entriesEdited(const QList<qm::LocEntry *> &entries);
 
 private:
     // The stack holds entries by pointer: before files go, it is emptied, and what it held stays an

@@ -183,6 +183,7 @@ void WindowActions::updateSearchResult(const Notification &notification)
 void WindowActions::removeCurrentEntryFromSearchResult(LocEntry *entry)
 {
     m_entryTableModel.removeEntry(entry);
+    m_userInterface.focusTranslationEditor(true);
 }
 
 // The selection moved: the done entries it left go, after the move has been shown.

@@ -119,10 +119,12 @@ void DocumentWindow::windowControllerDidLoadNib()
     if (m_entryTable && m_basewordField && m_entryField) {
         m_entryPanel = std::make_unique<EntryPanel>(m_entryTable, m_basewordField, m_entryField, m_actions->entryTableModel());
         connect(m_entryPanel.get(), &EntryPanel::translationTyped, m_document.get(), &MyDocument::typeTranslation);
+        connect(m_entryPanel.get(), &EntryPanel::translationReplaced, m_document.get(), &MyDocument::replaceTranslation);
         connect(m_entryPanel.get(), &EntryPanel::translationEdited, this,
                 [this](const QString &text) { m_dictionaryPanel->lookupDictionaryWithText(text); });
         // An undo or redo may have changed the entry the editor shows.
         connect(m_document.get(), &MyDocument::entriesRestored, m_entryPanel.get(), &EntryPanel::showSelectedEntry);
+        connect(m_document.get(), &MyDocument::entriesEdited, m_entryPanel.get(), &EntryPanel::showSelectedEntry);
     }
     connect(m_document.get(), &MyDocument::filesChanged, this, &DocumentWindow::refreshActions);
     connect(m_document.get(), &MyDocument::editedChanged, this, &DocumentWindow::updateWindowTitle);
@@ -136,7 +138,7 @@ void DocumentWindow::windowControllerDidLoadNib()
     // Parented to the window, so that they end with the views, before the panels they use.
     if (m_entryPanel) {
         new TranslationCheckView(m_window, *m_entryPanel, m_entryField, *m_actions, m_window);
-        new SuggestionPanel(m_window, m_dictionaryPanel, *m_entryPanel, m_entryField, m_window);
+        new SuggestionPanel(m_window, m_dictionaryPanel, *m_entryPanel, m_window);
     }
     new PretranslateAction(m_window, *m_document, *this, m_window);
     m_document->setDictController(m_dictionaryPanel->controller());
@@ -270,7 +272,9 @@ void DocumentWindow::bindDictionaryPanel()
     connect(m_basewordField, &QLineEdit::selectionChanged, m_dictionaryPanel, [this] {
         m_dictionaryPanel->lookupDictionaryWithSelection(m_basewordField->selectedText(), m_basewordField->hasFocus());
     });
-    new TranslationCompleter(m_entryField, [this](const QString &text) { return m_dictionaryPanel->completions(text); });
+    new TranslationCompleter(
+        m_entryField, [this](const QString &text) { return m_dictionaryPanel->completions(text); },
+        [this](const QString &text) { m_entryPanel->replaceTranslation(text); });
 }
 
 QAction *DocumentWindow::action(const QString &objectName) const

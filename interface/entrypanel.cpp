@@ -17,7 +17,7 @@ EntryPanel::EntryPanel(QTableView *entryTable, QLineEdit *basewordField, QTextEd
     , m_basewordField(basewordField)
     , m_entryField(entryField)
     , m_model(model)
-    , m_editor(entryField->document(), &m_undoStack)
+    , m_editor(entryField->document(), [this](const QString &text) { replaceTranslation(text); })
 {
     entryTable->setModel(&model);
     // The view shows the model's own selection in place of the one it made.
@@ -64,6 +64,16 @@ void EntryPanel::showSelectedEntry()
     m_entryField->setReadOnly(!entry);
     m_editor.setEditable(entry != nullptr);
     m_showing = false;
+}
+
+void EntryPanel::replaceTranslation(const QString &text)
+{
+    LocEntry *entry = selectedEntry();
+    if (!entry || !m_editor.isEditable())
+        return;
+    emit translationReplaced(entry, text);
+    showSelectedEntry();
+    emit translationEdited(text);
 }
 
 void EntryPanel::editorTextChanged()

@@ -8,19 +8,15 @@
 #include "interface/suggestiondelegate.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QListView>
 #include <QMainWindow>
-#include <QTextEdit>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace qm {
 
-SuggestionPanel::SuggestionPanel(QMainWindow *window, DictionaryPanel *panel, EntryPanel &entryPanel, QTextEdit *entryField,
-                                 QObject *parent)
+SuggestionPanel::SuggestionPanel(QMainWindow *window, DictionaryPanel *panel, EntryPanel &entryPanel, QObject *parent)
     : QObject(parent)
     , m_entryPanel(entryPanel)
 {
@@ -50,7 +46,6 @@ SuggestionPanel::SuggestionPanel(QMainWindow *window, DictionaryPanel *panel, En
     }
 
     connect(&entryPanel.model().selection(), &EntrySelection::selectedEntriesChanged, this, &SuggestionPanel::showSelectedEntry);
-    entryField->installEventFilter(this);
     showSelectedEntry();
 }
 
@@ -67,22 +62,6 @@ void SuggestionPanel::showSelectedEntry()
         return;
     m_shownBaseWord = std::move(baseWord);
     m_list.setBaseWord(m_shownBaseWord);
-}
-
-// The editor's own undo knows nothing of a whole text put in from the dictionary: once it has
-// nothing left, the undo key takes back the last such replacement.
-bool SuggestionPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *editor = qobject_cast<QTextEdit *>(watched);
-    if (editor && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
-        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) && !editor->document()->isUndoAvailable()
-        && m_entryPanel.undoManager().canUndo()) {
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            m_entryPanel.undoManager().undo();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace qm

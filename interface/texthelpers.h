@@ -3,35 +3,30 @@
 #include "dictionary/translationeditor.h"
 
 #include <QString>
-#include <QTextDocumentFragment>
+
+#include <functional>
 
 class QTextCursor;
 class QTextDocument;
-class QUndoStack;
 
 namespace qm {
 
 // The text-view operations the dictionary panel relies on, over Qt's text document: a text view's
-// content is its QTextDocument, its selection a QTextCursor, its undo manager the window's stack.
+// content is its QTextDocument, its selection a QTextCursor.
 
 // The plain text inside the cursor's selection; the empty text for an insertion point.
 QString selectedString(const QTextCursor &cursor);
 
-// A snapshot of the whole text with its formats, as the undo of a whole-text replacement restores it.
-using TextSnapshot = QTextDocumentFragment;
-
-// Registers on `undoManager` an undo that puts back the document's whole text as it is now, formats
-// included. It changes no text and sets no action name; the undo offers no redo.
-void setAllTextToUndoManager(QTextDocument *document, QUndoStack *undoManager);
-// Replaces the whole text with the snapshot, registering no undo.
-void replaceCharactersWithRTFD(QTextDocument *document, const TextSnapshot &snapshot);
-
-// The translation editor of a document window as the dictionary panel sees it.
+// The translation editor of a document window as the dictionary panel sees it. A whole text put in
+// after setAllTextToUndoManager() goes to `replaceWhole`, whose owner makes it one undoable step of
+// its own (the document's), apart from the typing around it; without one it is set as typed.
 class TextDocumentEditor : public TranslationEditor {
 public:
-    TextDocumentEditor(QTextDocument *document, QUndoStack *undoManager)
+    using Replacement = std::function<void(const QString &text)>;
+
+    explicit TextDocumentEditor(QTextDocument *document, Replacement replaceWhole = {})
         : m_document(document)
-        , m_undoManager(undoManager)
+        , m_replaceWhole(std::move(replaceWhole))
     {
     }
 
@@ -42,8 +37,9 @@ public:
 
 private:
     QTextDocument *m_document;
-    QUndoStack *m_undoManager;
+    Replacement m_replaceWhole;
     bool m_editable = true;
+    bool m_stepAnnounced = false;
 };
 
 } // namespace qm

@@ -10,10 +10,11 @@
 
 namespace qm {
 
-TranslationCompleter::TranslationCompleter(QTextEdit *editor, Candidates candidates)
+TranslationCompleter::TranslationCompleter(QTextEdit *editor, Candidates candidates, Replacement replaceWhole)
     : QObject(editor)
     , m_editor(editor)
     , m_candidates(std::move(candidates))
+    , m_replaceWhole(std::move(replaceWhole))
     , m_model(new QStringListModel(this))
     , m_completer(new QCompleter(m_model, this))
 {
@@ -70,8 +71,13 @@ void TranslationCompleter::insertCompletion(const QString &value)
     if (m_editor->isReadOnly())
         return;
     QTextCursor all(m_editor->document());
+    if (m_replaceWhole) {
+        m_replaceWhole(value);
+    } else {
+        all.select(QTextCursor::Document);
+        all.insertText(value);
+    }
     all.select(QTextCursor::Document);
-    all.insertText(value);
     m_editor->setTextCursor(all);
 }
 

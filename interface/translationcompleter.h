@@ -13,14 +13,16 @@ namespace qm {
 
 // The completion popup of the translation editor: the completion keys (Escape, F5) offer the
 // candidates for the editor's whole text, and the one chosen replaces the whole text (the
-// candidates complete the translation, not the word being typed), in the editor's own undo.
+// candidates complete the translation, not the word being typed): through `replaceWhole` where the
+// owner of the text makes that a step of its own, else in the editor.
 class TranslationCompleter : public QObject {
     Q_OBJECT
 public:
     using Candidates = std::function<QStringList(const QString &editorText)>;
+    using Replacement = std::function<void(const QString &text)>;
 
     // A child of the editor; `candidates` is asked at each completion key.
-    TranslationCompleter(QTextEdit *editor, Candidates candidates);
+    TranslationCompleter(QTextEdit *editor, Candidates candidates, Replacement replaceWhole = {});
 
     QCompleter *completer() const { return m_completer; }
     // Shows the candidates for the editor's text; false, showing nothing, when there are none.
@@ -34,6 +36,7 @@ private:
 
     QTextEdit *m_editor;
     Candidates m_candidates;
+    Replacement m_replaceWhole;
     QStringListModel *m_model;
     QCompleter *m_completer;
 };

@@ -275,6 +275,7 @@ private slots:
         QCOMPARE(window->entryPanel().selectedEntry(), next);
         QVERIFY(window->entryField()->hasFocus());
         QCOMPARE(window->entryField()->toPlainText(), wordText(next->localizedWord()));
+        QCOMPARE(window->entryField()->textCursor().selectedText(), window->entryField()->toPlainText());
         // The file still holds the entry.
         QVERIFY(model.file()->allEntries().contains(entry));
     }

@@ -1,15 +1,19 @@
 #include "dictionary/dictcontroller.h"
+#include "dictionary/dictentrytablemodel.h"
 #include "dictionary/suggestionlist.h"
 #include "document/entrytablemodel.h"
 #include "document/mydocument.h"
 #include "document/windowactions.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
+#include "interface/dictionarypanel.h"
 #include "interface/entrypanel.h"
 #include "platform/files.h"
 #include "tests/interface/desktoptesting.h"
 
 #include <QAction>
+#include <QCompleter>
+#include <QTableView>
 #include <QListView>
 #include <QTest>
 #include <QTextEdit>
@@ -127,6 +131,7 @@ private slots:
         QTRY_COMPARE(suggestions()->model()->rowCount(), 3);
         const QString before = editorText();
         QVERIFY(before != u"Revenir à la version enregistrée"_s);
+        const int stepsBefore = m_window->document().undoStack().index();
         QAction *first = m_window->action(u"actionSuggestion1"_s);
         QVERIFY(first);
         QCOMPARE(first->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
@@ -145,13 +150,14 @@ private slots:
         QTest::keyClick(m_window->entryField(), Qt::Key_9, Qt::ControlModifier);
         QCOMPARE(editorText(), suggestions()->model()->index(1, 0).data().toString());
 
-        // Undo takes back one replacement at a time, from the editor's own undo key.
+        // Each replacement is one step of the document's undo, from the editor's undo key.
+        QCOMPARE(m_window->document().undoStack().index(), stepsBefore + 2);
         QTest::keyClick(m_window->entryField(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editorText(), u"Revenir à la version enregistrée"_s);
         QTest::keyClick(m_window->entryField(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editorText(), before);
         QCOMPARE(wordText(entryOfKey(u"Revert"_s)->localizedWord()), before);
-        QVERIFY(!m_window->entryPanel().undoManager().canUndo());
+        QCOMPARE(m_window->document().undoStack().index(), stepsBefore);
     }
 
     void aDoubleClickTakesTheSuggestion()
@@ -186,6 +192,80 @@ private slots:
         // "revert to saved" differs only in letter case; the other files hold a "Cancel" not done yet.
         QVERIFY2(summary.message.startsWith(u"Filled 2 of "_s), qPrintable(summary.message));
         QVERIFY2(summary.message.endsWith(u"(100: 1, 95-99: 1)."_s), qPrintable(summary.message));
+    }
+
+    void undoAndRedoOfEachWholeTextEdit_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("suggestion") << u"suggestion"_s;
+        QTest::newRow("dictionary pair") << u"dictionary pair"_s;
+        QTest::newRow("completion") << u"completion"_s;
+        QTest::newRow("pre-translation") << u"pre-translation"_s;
+    }
+
+    // A whole translation put in is one step of the document's undo of its own, apart from the
+    // typing before it: Ctrl+Z takes back the one, then the other; Redo puts it back.
+    void undoAndRedoOfEachWholeTextEdit()
+    {
+        QFETCH(QString, kind);
+        selectEntry(u"Revert"_s);
+        QTRY_COMPARE(suggestions()->model()->rowCount(), 3);
+        LocEntry *revert = entryOfKey(u"Revert"_s);
+        const QString original = revert->entry();
+        QUndoStack &undo = m_window->document().undoStack();
+        m_window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window->window()));
+        QTextEdit *editor = m_window->entryField();
+        editor->setFocus();
+        const bool typing = kind != u"pre-translation"; // pre-translation fills only entries not done
+        if (typing) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, u"Reven"_s);
+        }
+        const QString typed = revert->entry();
+        const int steps = undo.index();
+
+        QString expected = u"Revenir à la version enregistrée"_s;
+        if (kind == u"suggestion") {
+            QTest::keyClick(editor, Qt::Key_1, Qt::ControlModifier);
+        } else if (kind == u"dictionary pair") {
+            QTableView *pairs = m_window->dictionaryPanel()->table();
+            QTRY_VERIFY(pairs->model()->rowCount() > 0);
+            int row = 0;
+            while (row < pairs->model()->rowCount()
+                   && pairs->model()->index(row, DictEntryTableModel::KeyColumn).data().toString() != u"revert to saved")
+                ++row;
+            QVERIFY(row < pairs->model()->rowCount());
+            const QPoint cell = pairs->visualRect(pairs->model()->index(row, 1)).center();
+            QTest::mouseClick(pairs->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(pairs->viewport(), Qt::LeftButton, {}, cell);
+        } else if (kind == u"completion") {
+            QTest::keyClick(editor, Qt::Key_F5);
+            QAbstractItemView *popup = editor->findChild<QCompleter *>()->popup();
+            QTRY_VERIFY(popup->isVisible());
+            expected = popup->model()->index(0, 0).data().toString();
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        } else {
+            m_window->action(u"actionPretranslate"_s)->trigger();
+        }
+        QCOMPARE(wordText(revert->localizedWord()), expected);
+        QCOMPARE(editorText(), expected);
+        QCOMPARE(undo.index(), steps + 1);
+        const QString after = revert->entry();
+
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(revert->entry(), typed);
+        QCOMPARE(editorText(), wordText(revert->localizedWord()));
+        m_window->action(u"actionRedo"_s)->trigger();
+        QCOMPARE(revert->entry(), after);
+        QCOMPARE(editorText(), expected);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        if (typing)
+            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(revert->entry(), original);
+        QCOMPARE(undo.index(), steps - (typing ? 1 : 0));
     }
 
     void pretranslationWithoutADictionarySaysSo()

@@ -9,7 +9,6 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -36,8 +35,9 @@ class TextHelpersTest : public QObject {
 private slots:
     void selectedString_data();
     void selectedString();
-    void undoRestoresTextAndFormats();
-    void registrationChangesNothing();
+    void selectedStringOfANullCursor();
+    void anAnnouncedReplacementGoesToTheOwner();
+    void announcingChangesNothing();
     void chooseTableRowWithUndo();
     void chooseTableRowDoesNothing_data();
     void chooseTableRowDoesNothing();
@@ -67,32 +67,38 @@ void TextHelpersTest::selectedString()
     QTEST(qm::selectedString(cursor), "selected");
 }
 
-void TextHelpersTest::undoRestoresTextAndFormats()
+void TextHelpersTest::selectedStringOfANullCursor()
 {
-    QTextDocument document;
-    fillRichText(document);
-    const QString before = document.toHtml();
-    QUndoStack undo;
-    qm::setAllTextToUndoManager(&document, &undo);
-    document.setPlainText(u"Ouvrir"_s);
-    QVERIFY(undo.canUndo());
-    QVERIFY(undo.undoText().isEmpty());
-    undo.undo();
-    QCOMPARE(document.toPlainText(), u"Ouvrir le\nfichier"_s);
-    QCOMPARE(document.toHtml(), before);
-    QVERIFY(!undo.canRedo());
-    QVERIFY(!document.isUndoAvailable()); // the document's own stack recorded nothing of the undo
+    QCOMPARE(qm::selectedString(QTextCursor()), QString());
 }
 
-void TextHelpersTest::registrationChangesNothing()
+// A whole text put in after the announcement goes to the owner's replacement, once; the rest is
+// set as typed.
+void TextHelpersTest::anAnnouncedReplacementGoesToTheOwner()
+{
+    QTextDocument document;
+    fillRichText(document);
+    QStringList replaced;
+    qm::TextDocumentEditor editor(&document, [&](const QString &text) { replaced.append(text); });
+    editor.setAllTextToUndoManager();
+    editor.setString(u"Ouvrir"_s);
+    QCOMPARE(replaced, QStringList{u"Ouvrir"_s});
+    QCOMPARE(document.toPlainText(), u"Ouvrir le\nfichier"_s); // the owner shows it, not the editor
+    editor.setString(u"Fermer"_s);
+    QCOMPARE(replaced, QStringList{u"Ouvrir"_s});
+    QCOMPARE(document.toPlainText(), u"Fermer"_s);
+}
+
+void TextHelpersTest::announcingChangesNothing()
 {
     QTextDocument document;
     fillRichText(document);
     const QString before = document.toHtml();
-    QUndoStack undo;
-    qm::setAllTextToUndoManager(&document, &undo);
+    QStringList replaced;
+    qm::TextDocumentEditor editor(&document, [&](const QString &text) { replaced.append(text); });
+    editor.setAllTextToUndoManager();
     QCOMPARE(document.toHtml(), before);
-    QCOMPARE(undo.count(), 1);
+    QVERIFY(replaced.isEmpty());
 }
 
 void TextHelpersTest::chooseTableRowWithUndo()
@@ -107,13 +113,10 @@ void TextHelpersTest::chooseTableRowWithUndo()
 
     QTextDocument document;
     fillRichText(document);
-    const QString before = document.toHtml();
-    QUndoStack undo;
-    qm::TextDocumentEditor editor(&document, &undo);
+    QStringList replaced;
+    qm::TextDocumentEditor editor(&document, [&](const QString &text) { replaced.append(text); });
     panel.chooseTableRow(&editor);
-    QCOMPARE(document.toPlainText(), u"Ouvrir"_s);
-    undo.undo();
-    QCOMPARE(document.toHtml(), before);
+    QCOMPARE(replaced, QStringList{u"Ouvrir"_s});
 }
 
 void TextHelpersTest::chooseTableRowDoesNothing_data()
@@ -137,12 +140,12 @@ void TextHelpersTest::chooseTableRowDoesNothing()
     panel.setSelectedRows(selection);
     QTextDocument document;
     document.setPlainText(u"Ouv"_s);
-    QUndoStack undo;
-    qm::TextDocumentEditor editor(&document, &undo);
+    QStringList replaced;
+    qm::TextDocumentEditor editor(&document, [&](const QString &text) { replaced.append(text); });
     editor.setEditable(editable);
     panel.chooseTableRow(&editor);
     QCOMPARE(document.toPlainText(), u"Ouv"_s);
-    QCOMPARE(undo.count(), 0);
+    QVERIFY(replaced.isEmpty());
 }
 
 QM_TEST(TextHelpersTest)
