@@ -113,7 +113,72 @@ void WindowActions::previousEntry()
 void WindowActions::checkLocalized()
 {
     m_document.setEntriesDone(m_entryTableModel.selection().selectedEntries(), true);
-    selectNext();
+    if (m_entryTableModel.selection().selectNext()) {
+        m_userInterface.focusTranslationEditor(false);
+        return;
+    }
+    const QList<Object *> &files = filesArrayController().arrangedObjects();
+    const QList<qsizetype> &selected = filesArrayController().selectionIndexes();
+    for (qsizetype next = selected.size() == 1 ? selected.first() + 1 : files.size(); next < files.size(); ++next) {
+        const auto *file = dynamic_cast<const LocFile *>(files.at(next));
+        if (file && !file->entries().isEmpty()) {
+            goToEntry(next, 0);
+            return;
+        }
+    }
+    m_userInterface.focusTranslationEditor(false);
+}
+
+void WindowActions::copyBaseText()
+{
+    m_document.editEntries(localizedString(u"Copy Base Text"_s), m_entryTableModel.selection().selectedEntries(),
+                           [](LocEntry &entry) { entry.setLocalizedWord(entry.baseWord()); });
+}
+
+// Only the done marks are read: a file of 100,000 entries is a walk through 100,000 flags.
+bool WindowActions::selectUnfinishedEntry(bool forward)
+{
+    const QList<Object *> &files = filesArrayController().arrangedObjects();
+    if (files.isEmpty())
+        return false;
+    const QList<qsizetype> &selectedFiles = filesArrayController().selectionIndexes();
+    const qsizetype startFile = selectedFiles.size() == 1 ? selectedFiles.first() : (forward ? 0 : files.size() - 1);
+    const QList<int> rows = m_entryTableModel.selection().selectedRowNumbers();
+    const bool inStartFile = selectedFiles.size() == 1;
+    // Past the selection in the file it starts in; then every other file whole; then the start
+    // file's entries before the selection.
+    for (qsizetype step = 0; step <= files.size(); ++step) {
+        const qsizetype at = ((forward ? startFile + step : startFile - step) % files.size() + files.size()) % files.size();
+        const auto *file = dynamic_cast<const LocFile *>(files.at(at));
+        if (!file)
+            continue;
+        const QList<LocEntry *> &entries = file->entries();
+        qsizetype from = forward ? 0 : entries.size() - 1;
+        qsizetype to = forward ? entries.size() : -1;
+        if (step == 0 && inStartFile && !rows.isEmpty())
+            from = forward ? rows.last() + 1 : rows.first() - 1;
+        if (step == files.size()) {
+            if (!inStartFile || rows.isEmpty())
+                break;
+            to = forward ? rows.first() : rows.last();
+        }
+        for (qsizetype row = from; forward ? row < to : row > to; row += forward ? 1 : -1) {
+            if (!entries.at(row)->isDone()) {
+                goToEntry(at, int(row));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void WindowActions::goToEntry(qsizetype fileIndex, int row)
+{
+    const QList<qsizetype> &selectedFiles = filesArrayController().selectionIndexes();
+    if (selectedFiles.size() != 1 || selectedFiles.first() != fileIndex)
+        filesArrayController().setSelectionIndex(fileIndex);
+    m_entryTableModel.selection().selectRow(row);
+    m_userInterface.focusTranslationEditor(false);
 }
 
 void WindowActions::undo()
@@ -355,9 +420,21 @@ void WindowActions::refreshFilesContent()
 
 void WindowActions::showSelectedFile()
 {
-    m_leavingEntries.clear();
     const QList<LocFile *> selected = selectedFiles();
-    m_entryTableModel.setFile(selected.size() == 1 ? selected.first() : nullptr);
+    LocFile *next = selected.size() == 1 ? selected.first() : nullptr;
+    LocFile *shown = m_entryTableModel.file();
+    if (next == shown && shown)
+        return;
+    // The done entries the translator was in leave the file being left, as they would have on
+    // leaving them within it.
+    if (shown && m_defaults.value(settings::ignoreLocalizedWords)) {
+        for (LocEntry *entry : std::exchange(m_leavingEntries, {})) {
+            if (shown->indexOfShownEntry(entry) >= 0 && entry->isDone())
+                m_entryTableModel.removeEntry(entry);
+        }
+    }
+    m_leavingEntries.clear();
+    m_entryTableModel.setFile(next);
 }
 
 // A move or removal in the file table reorders or shortens the document's own list.

@@ -62,7 +62,15 @@ public:
     void previousEntry();
     void selectNext() { nextEntry(); }
     void selectPrevious() { previousEntry(); }
+    // The next (previous) entry not done yet, past the selected one, through the files in the file
+    // list's order and round to where it started; false, changing nothing, when every entry is done.
+    bool nextUnfinishedEntry() { return selectUnfinishedEntry(true); }
+    bool previousUnfinishedEntry() { return selectUnfinishedEntry(false); }
+    // Marks the selected entries done and goes to the next entry, at a file's last one into the
+    // first entry of the next file.
     void checkLocalized();
+    // The selected entries' base texts as their translations, one step of the undo.
+    void copyBaseText();
     // The Edit menu: the document's undo stack, and the text commands of the focused field.
     void undo();
     void redo();
@@ -109,6 +117,9 @@ private:
     void filesContentEdited();
     void connectFilesArrayController();
     void removeLeftEntries();
+    bool selectUnfinishedEntry(bool forward);
+    // Shows the file and selects the row, the translation editor taking the focus.
+    void goToEntry(qsizetype fileIndex, int row);
 
     MyDocument &m_document;
     UserInterface &m_userInterface;

@@ -50,12 +50,14 @@ struct WindowAction {
     bool isEnabled(const WindowState &state) const { return !enabledWhen || enabledWhen(state); }
 };
 
-// A menu: its object name, its title's key in the string table and its items in order, each an
-// action id, the id of another menu of the table (a submenu) or separatorId().
+// A menu: its object name, its title's key in the string table, its items in order, each an
+// action id, the id of another menu of the table (a submenu) or separatorId(), and the letter that
+// opens it with Alt (underlined in the title, in whatever language the title is).
 struct WindowMenu {
     QString id;
     QString titleKey;
     QStringList items;
+    QChar mnemonic;
 };
 
 class WindowActionTable {

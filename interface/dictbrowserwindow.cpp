@@ -4,6 +4,7 @@
 #include "dictionary/dictwindowcontroller.h"
 #include "document/userinterface.h"
 #include "engine/localizedstrings.h"
+#include "interface/closekeys.h"
 #include "interface/dictbackupswindow.h"
 #include "interface/qtuserinterface.h"
 #include "interface/windowresource.h"
@@ -55,6 +56,7 @@ DictBrowserWindow::DictBrowserWindow(DictWindowController *browser, UserDefaults
         m_content = new QWidget(this);
     setCentralWidget(m_content);
     setWindowTitle(m_browser->name() + u"[*]"_s);
+    closeWithStandardKeys(this);
     m_table = m_content->findChild<QTableView *>(u"dictTable"_s);
     m_searchField = m_content->findChild<QLineEdit *>(u"searchField"_s);
     m_readOnlyBanner = m_content->findChild<QFrame *>(u"readOnlyBanner"_s);

@@ -17,6 +17,7 @@
 #include "interface/toolbarcustomizedialog.h"
 #include "interface/translationcheckview.h"
 #include "interface/translationcompleter.h"
+#include "interface/windowkeyboard.h"
 #include "interface/windowmenus.h"
 #include "interface/windowresource.h"
 #include "platform/userdefaults.h"
@@ -141,6 +142,7 @@ void DocumentWindow::windowControllerDidLoadNib()
         new SuggestionPanel(m_window, m_dictionaryPanel, *m_entryPanel, m_window);
     }
     new PretranslateAction(m_window, *m_document, *this, m_window);
+    bindWindowKeyboard(m_window, m_fileTable, m_entryTable, m_basewordField, m_entryField, m_searchField);
     m_document->setDictController(m_dictionaryPanel->controller());
     m_document->resetDictionaryPath();
     refreshActions();

@@ -1,5 +1,6 @@
 #include "interface/preferencewindow.h"
 
+#include "interface/closekeys.h"
 #include "interface/defaultsbinding.h"
 #include "interface/popupbuttonbinding.h"
 #include "interface/spinboxbinding.h"
@@ -24,6 +25,7 @@ PreferenceWindow::PreferenceWindow(UserDefaults &defaults, QObject *parent)
     if (!m_window)
         m_window = new QWidget;
     m_window->setWindowFlag(Qt::Window);
+    closeWithStandardKeys(m_window);
     m_window->installEventFilter(this);
     const QByteArray frame = defaults.value(settings::preferenceWindowFrame);
     if (!frame.isEmpty())

@@ -99,7 +99,8 @@ private slots:
         QFETCH(int, files);
         const ToolbarModel toolbar;
         const QStringList needAFile{u"actionExport"_s, u"actionExportAll"_s, u"actionExportForTranslation"_s,
-                                    u"actionImportTranslations"_s, u"actionDeleteFile"_s};
+                                    u"actionImportTranslations"_s, u"actionDeleteFile"_s,
+                                    u"actionNextUnfinished"_s, u"actionPreviousUnfinished"_s};
         for (const bool saved : {false, true}) {
             const WindowState state{files, saved};
             for (const QString &identifier : {u"Export"_s, u"ExportAll"_s, u"Delete"_s})

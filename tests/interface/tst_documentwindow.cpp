@@ -155,10 +155,16 @@ private slots:
         DocumentWindow *window = m_desktop->documents->newDocument();
         const QList<QAction *> bar = window->window()->menuBar()->actions();
         QCOMPARE(bar.size(), WindowActionTable::menuBarIds().size());
+        QList<QKeySequence> mnemonics;
         for (qsizetype i = 0; i < bar.size(); ++i) {
             const WindowMenu *declared = WindowActionTable::menu(WindowActionTable::menuBarIds().at(i));
             QCOMPARE(bar.at(i)->menu()->objectName(), declared->id);
-            QCOMPARE(bar.at(i)->text(), localizedString(declared->titleKey));
+            // Each menu opens with its own Alt letter, marked in its title.
+            QCOMPARE(QString(bar.at(i)->text()).remove(u'&'), localizedString(declared->titleKey));
+            const QKeySequence mnemonic = QKeySequence::mnemonic(bar.at(i)->text());
+            QCOMPARE(mnemonic, QKeySequence(u"Alt+"_s + declared->mnemonic));
+            QVERIFY2(!mnemonics.contains(mnemonic), qPrintable(declared->id));
+            mnemonics.append(mnemonic);
             const QList<QAction *> items = bar.at(i)->menu()->actions();
             QVERIFY(items.size() >= declared->items.size());
             for (qsizetype row = 0; row < declared->items.size(); ++row) {
@@ -168,7 +174,7 @@ private slots:
                     QVERIFY2(shown->isSeparator(), qPrintable(declared->id + QString::number(row)));
                 } else if (const WindowMenu *submenu = WindowActionTable::menu(id)) {
                     QCOMPARE(shown->menu()->objectName(), submenu->id);
-                    QCOMPARE(shown->text(), localizedString(submenu->titleKey));
+                    QCOMPARE(QString(shown->text()).remove(u'&'), localizedString(submenu->titleKey));
                 } else {
                     const WindowAction *action = WindowActionTable::action(id);
                     QCOMPARE(shown, window->action(id));
