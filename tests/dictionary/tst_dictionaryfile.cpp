@@ -1,0 +1,98 @@
+#include "dictionary/dictionarybackups.h"
+#include "dictionary/dictionaryfile.h"
+#include "formats/plistbinarywriter.h"
+#include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
+#include "tests/dictionary/dictionarytestsupport.h"
+#include "tests/testsupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qm;
+
+namespace {
+
+// Texts that a strings file must escape, so that a rewrite in that form loses nothing of them.
+PlistDictionary texts()
+{
+    PlistDictionary pairs;
+    pairs.insert(u"Open…"_s, PlistValue(u"Ouvrir…"_s));
+    pairs.insert(u"Say \"hi\"\n\\ now"_s, PlistValue(u"Dis « salut »\t\\ maintenant"_s));
+    pairs.insert(u"😀 %1$@"_s, PlistValue(u"😀 %1$@ ✓"_s));
+    return pairs;
+}
+
+PlistDictionary withValue(const PlistValue &value)
+{
+    PlistDictionary pairs = texts();
+    pairs.insert(u"Count"_s, value);
+    return pairs;
+}
+
+} // namespace
+
+// A dictionary file in a form this program does not write: read whole, then written back as a strings
+// file with every pair, the original kept as a backup; one holding anything but texts is never
+// written over.
+class DictionaryFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void otherFormsOfTextsAreMergedWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("XML property list") << xmlPropertyListData(PlistValue(texts()));
+        QTest::newRow("binary property list") << binaryPropertyListData(PlistValue(texts()));
+        QTest::newRow("UTF-16 strings file")
+            << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(QString::fromUtf8(stringsFileStyleData(texts())).utf16()), QString::fromUtf8(stringsFileStyleData(texts())).size() * 2);
+    }
+    void otherFormsOfTextsAreMergedWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"English-French.strings"_s);
+        QVERIFY(dicttest::write(path, bytes));
+        QCOMPARE(DictionaryFile::readPairs(path).toOptional(), std::optional<PlistDictionary>(texts()));
+
+        PlistDictionary added;
+        added.insert(u"Save"_s, PlistValue(u"Enregistrer"_s));
+        QVERIFY(DictionaryFile(path).mergePairs(added).ok());
+        PlistDictionary expected = texts();
+        expected.insert(u"Save"_s, PlistValue(u"Enregistrer"_s));
+        QCOMPARE(DictionaryFile::readPairs(path).toOptional(), std::optional<PlistDictionary>(expected));
+        QCOMPARE(dicttest::read(path), stringsFileStyleData(expected));
+        const QList<DictionaryBackup> backups = DictionaryBackups(path).backups();
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(dicttest::read(backups.front().path), bytes);
+    }
+
+    void anythingButTextsIsNeverWrittenOver_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("XML, a number among the texts") << xmlPropertyListData(PlistValue(withValue(PlistValue(3))));
+        QTest::newRow("binary, a list among the texts")
+            << binaryPropertyListData(PlistValue(withValue(PlistValue(PlistArray{PlistValue(u"a"_s)}))));
+        QTest::newRow("XML, a list at the root") << xmlPropertyListData(PlistValue(PlistArray{PlistValue(u"a"_s)}));
+        QTest::newRow("strings file, text after its pairs") << stringsFileStyleData(texts()) + "garbage";
+        QTest::newRow("binary, cut off") << binaryPropertyListData(PlistValue(texts())).chopped(9);
+    }
+    void anythingButTextsIsNeverWrittenOver()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"English-French.strings"_s);
+        QVERIFY(dicttest::write(path, bytes));
+        QVERIFY(!DictionaryFile::readPairs(path).ok());
+        PlistDictionary added;
+        added.insert(u"Save"_s, PlistValue(u"Enregistrer"_s));
+        const Status merged = DictionaryFile(path).mergePairs(added);
+        QVERIFY(!merged.ok());
+        QCOMPARE(merged.failure().kind, Failure::Kind::Malformed);
+        QCOMPARE(dicttest::read(path), bytes);
+        QVERIFY(DictionaryBackups(path).backups().isEmpty());
+    }
+};
+
+QM_TEST(DictionaryFileTest)
+#include "tst_dictionaryfile.moc"
