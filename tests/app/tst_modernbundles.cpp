@@ -129,25 +129,30 @@ private slots:
     void baseInterfaceFileRoundTrip_data()
     {
         QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("previous");
         QTest::addColumn<int>("percentDone");
         // The stand-in finds a few texts more than the tool that made IINA's French file, and some
         // French texts are the English ones.
-        QTest::newRow("IINA's menu, French") << u"iina-base/Base.lproj/MainMenu.xib"_s << u"iina-base/fr.lproj"_s << 80;
+        QTest::newRow("IINA's menu, French")
+            << u"iina-base/Base.lproj/MainMenu.xib"_s << u"French"_s << u"iina-base/fr.lproj"_s << 80;
+        QTest::newRow("IINA's menu, Japanese")
+            << u"iina-base/Base.lproj/MainMenu.xib"_s << u"Japanese"_s << u"iina-base/ja.lproj"_s << 80;
         QTest::newRow("IINA's preferences, French")
-            << u"iina-base/Base.lproj/PrefGeneralViewController.xib"_s << u"iina-base/fr.lproj"_s << 80;
+            << u"iina-base/Base.lproj/PrefGeneralViewController.xib"_s << u"French"_s << u"iina-base/fr.lproj"_s << 80;
         QTest::newRow("Rectangle's storyboard, no previous version")
-            << u"rectangle-storyboard/Base.lproj/Main.storyboard"_s << QString() << 0;
+            << u"rectangle-storyboard/Base.lproj/Main.storyboard"_s << u"French"_s << QString() << 0;
     }
     void baseInterfaceFileRoundTrip()
     {
         QFETCH(QString, source);
+        QFETCH(QString, target);
         QFETCH(QString, previous);
         QFETCH(int, percentDone);
         const QString name = QFileInfo(source).fileName();
         const QString copy = path(u"src/Base.lproj/"_s + name);
         QVERIFY(copyFile(qmtest::corpusPath(u"modern/"_s + source), copy));
-        QCOMPARE(newProject(u"French"_s).exitCode, 0);
+        QCOMPARE(newProject(target).exitCode, 0);
         QStringList arguments{u"project"_s, u"add"_s, project(), copy};
         if (!previous.isEmpty())
             arguments << u"--previous"_s << qmtest::corpusPath(u"modern/"_s + previous);
@@ -163,7 +168,7 @@ private slots:
         QCOMPARE(QDir(path(u"out"_s)).entryList(QDir::Files), QStringList{strings});
         QVERIFY(pairsOf(path(u"out/"_s + strings)));
 
-        QCOMPARE(newProject(u"French"_s, u"again.qmproj"_s).exitCode, 0);
+        QCOMPARE(newProject(target, u"again.qmproj"_s).exitCode, 0);
         const qmtest::CliRun reread =
             run({u"project"_s, u"add"_s, path(u"again.qmproj"_s), copy, u"--previous"_s, path(u"out"_s)});
         QVERIFY2(reread.exitCode == 0, qPrintable(reread.err));
