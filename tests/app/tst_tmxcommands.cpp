@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "tests/testsupport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -130,9 +131,11 @@ void TmxCommandsTest::badMemoryLeavesTheDictionaryAlone_data()
                .replace("xml:lang=\"fr\"", "xml:lang=\"fr-FR\"")
         << u"no texts in \"fr\""_s;
     QTest::newRow("truncated") << good.first(good.size() - 20) << u"truncated"_s;
+    QTest::newRow("malformed") << QByteArray(good).replace("</seg></tuv></tu>", "</tuv></seg></tu>") << u"malformed XML"_s;
     QTest::newRow("entity expansion")
         << QByteArray("<!DOCTYPE tmx [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]>") + QByteArray(good).replace("Ouvrir", "&b;")
         << u"entity"_s;
+    QTest::newRow("500 MB") << QByteArray() << u"larger than"_s;
 }
 
 void TmxCommandsTest::badMemoryLeavesTheDictionaryAlone()
@@ -144,7 +147,13 @@ void TmxCommandsTest::badMemoryLeavesTheDictionaryAlone()
     const QByteArray before = qmtest::bytesAt(dictionary());
     QVERIFY(!before.isEmpty());
 
-    QVERIFY(qm::writeFileAtomically(path(u"bad.tmx"_s), bytes).ok());
+    if (bytes.isEmpty()) {
+        // Sparse: the size is there without the disk space.
+        QFile big(path(u"bad.tmx"_s));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(500ll * 1024 * 1024));
+    } else {
+        QVERIFY(qm::writeFileAtomically(path(u"bad.tmx"_s), bytes).ok());
+    }
     const qmtest::CliRun imported = run({u"import"_s, u"English"_s, u"French"_s, path(u"bad.tmx"_s)});
     QCOMPARE(imported.exitCode, 1);
     QVERIFY2(imported.err.contains(message), qPrintable(imported.err));
