@@ -96,16 +96,15 @@ QString pathInsideBundle(const QString &path)
 
 QStringList unitIdsOfFile(const LocFile &file)
 {
-    QStringList ids;
-    ids.reserve(file.allEntries().size());
-    QHash<QString, int> seen;
-    seen.reserve(file.allEntries().size());
     const FileFormat *format = formatForPath(file.path(), file.environment());
-    for (const LocEntry *entry : file.allEntries()) {
-        const QString key = format ? format->exchangeId(entry->lookUpKey()) : entry->lookUpKey();
-        const int count = ++seen[key];
-        // A key a file repeats keeps its first id; the later ones are told apart by their rank.
-        ids.append(count == 1 ? key : key + u'#' + QString::number(count));
+    QStringList ids = format ? format->exchangeIds(file) : FileFormat::entryKeys(file);
+    QHash<QString, int> seen;
+    seen.reserve(ids.size());
+    for (QString &id : ids) {
+        const int count = ++seen[id];
+        // An id a file repeats keeps its first use; the later ones are told apart by their rank.
+        if (count > 1)
+            id += u'#' + QString::number(count);
     }
     return ids;
 }

@@ -34,8 +34,8 @@ Result<XliffImportSummary> importXliff(MyDocument &document, const XliffDocument
 // The file's path inside its application bundle ("Contents/Resources/fr.lproj/Menu.strings"), else
 // from its language folder on, else its name.
 QString pathInsideBundle(const QString &path);
-// The unit id of every entry of the file, in entry order: the entry's key as Xcode names the text
-// (a plural form by its key and form), made unique in the file.
+// The unit id of every entry of the file, in entry order: the name its format gives the text (the
+// key, a key and plural form, a key path), made unique in the file.
 QStringList unitIdsOfFile(const LocFile &file);
 
 } // namespace qm

@@ -60,9 +60,12 @@ public:
     // file contributes to the dictionary (possibly none); a failure when nothing usable was written.
     virtual Result<PlistDictionary> write(const LocFile &file, const QString &folder,
                                           const FormatEnvironment &environment) const = 0;
-    // The name an entry's text goes by in the XLIFF files Xcode exchanges with translators, from the
-    // entry's key: the key itself, but for the kinds whose entries are forms of one text.
-    virtual QString exchangeId(const QString &entryKey) const { return entryKey; }
+    // The name each entry's text goes by in the XLIFF files exchanged with translators, in entry
+    // order, as Xcode names it: the entry's key (for an interface file its object ID and property),
+    // a key and form, or a key path. Not made unique.
+    virtual QStringList exchangeIds(const LocFile &file) const { return entryKeys(file); }
+    // Every entry's key, in entry order.
+    static QStringList entryKeys(const LocFile &file);
 };
 
 // The one table of known formats, in the order they are asked.

@@ -1,6 +1,7 @@
 #include "engine/fileformat.h"
 
 #include "engine/ibtoolformat.h"
+#include "engine/locfile.h"
 #include "engine/nibtoolformat.h"
 #include "engine/plistformat.h"
 #include "engine/stringcatalogformat.h"
@@ -48,6 +49,15 @@ const FileFormat *formatForPath(const QString &path, const FormatEnvironment &en
     if (dot < 0)
         return nullptr;
     return formatForExtension(QStringView(name).sliced(dot + 1), environment);
+}
+
+QStringList FileFormat::entryKeys(const LocFile &file)
+{
+    QStringList ids;
+    ids.reserve(file.allEntries().size());
+    for (const LocEntry *entry : file.allEntries())
+        ids.append(entry->lookUpKey());
+    return ids;
 }
 
 QStringList acceptedExtensions()

@@ -113,6 +113,27 @@ PlistFormat::Replacement replacementOf(QStringView value, QStringView base)
     return {value, value != base};
 }
 
+// The key path of every text of the tree, in the order the reader makes their entries.
+void collectKeyPaths(const PlistValue &value, const QString &path, QStringList &paths)
+{
+    const QString prefix = path.isEmpty() ? path : path + u'/';
+    switch (value.type()) {
+    case PlistValue::Type::String:
+        paths.append(path);
+        break;
+    case PlistValue::Type::Array:
+        for (qsizetype i = 0; i < value.array().size(); ++i)
+            collectKeyPaths(value.array().at(i), prefix + QString::number(i), paths);
+        break;
+    case PlistValue::Type::Dictionary:
+        for (const PlistDictionary::Entry &pair : value.dictionary())
+            collectKeyPaths(pair.second, prefix + pair.first, paths);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 QStringList PlistFormat::extensions() const
@@ -132,6 +153,15 @@ Result<PlistDictionary> PlistFormat::write(const LocFile &file, const QString &f
 {
     Q_UNUSED(environment);
     return makeLocalizedPlistFileAt(file, folder);
+}
+
+QStringList PlistFormat::exchangeIds(const LocFile &file) const
+{
+    const Result<PlistValue> tree = readPropertyListFile(file.path());
+    QStringList paths;
+    if (tree && (tree->isArray() || tree->isDictionary()))
+        collectKeyPaths(*tree, QString(), paths);
+    return paths.size() == file.allEntries().size() ? paths : entryKeys(file);
 }
 
 void PlistFormat::extractPlistDataWithDictionary(LocFile &file, const QString &dictionaryPath,

@@ -36,6 +36,9 @@ public:
               const FormatEnvironment &environment) const override;
     Result<PlistDictionary> write(const LocFile &file, const QString &folder,
                                   const FormatEnvironment &environment) const override;
+    // Each text by its key path in the source ("0/Label", "NSServices/0/NSMenuItem/default"); by
+    // its text when the source no longer has the file's texts.
+    QStringList exchangeIds(const LocFile &file) const override;
 
     // The reader and writer on any path, for the strings reader's property lists in disguise.
     static void extractPlistDataWithDictionary(LocFile &file, const QString &dictionaryPath,

@@ -33,6 +33,19 @@ QString pluralGroup(const CatalogForm &form)
     return form.key + u'\x1f' + parent.pathLabel();
 }
 
+// Whether a keyed entry's form is a path of steps ("device.mac.plural.one"): a plain key may end in
+// a bracket of its own.
+bool isFormPath(const QString &form)
+{
+    const QStringList parts = form.split(u'.');
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString &kind = parts.at(i);
+        if (i + 1 >= parts.size() || (kind != u"plural" && kind != u"device" && kind != u"substitutions"))
+            return false;
+    }
+    return true;
+}
+
 bool isPluralForm(const CatalogForm &form)
 {
     return !form.path.isEmpty() && form.path.back().kind == u"plural";
@@ -180,19 +193,15 @@ Result<PlistDictionary> StringCatalogFormat::write(const LocFile &file, const QS
     return file.dictionaryWithEntries();
 }
 
-QString StringCatalogFormat::exchangeId(const QString &entryKey) const
+QStringList StringCatalogFormat::exchangeIds(const LocFile &file) const
 {
-    const std::optional<KeyedForm> form = formOfKeyedEntryKey(entryKey);
-    if (!form)
-        return entryKey;
-    // Only a path of steps is a form: a plain key may end in a bracket of its own.
-    const QStringList parts = form->form.split(u'.');
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        const QString &kind = parts.at(i);
-        if (i + 1 >= parts.size() || (kind != u"plural" && kind != u"device" && kind != u"substitutions"))
-            return entryKey;
+    QStringList ids = entryKeys(file);
+    for (QString &id : ids) {
+        const std::optional<KeyedForm> form = formOfKeyedEntryKey(id);
+        if (form && isFormPath(form->form))
+            id = form->key + u"|==|"_s + form->form;
     }
-    return form->key + u"|==|"_s + form->form;
+    return ids;
 }
 
 } // namespace qm

@@ -164,18 +164,21 @@ Result<PlistDictionary> StringsDictFormat::write(const LocFile &file, const QStr
     return file.dictionaryWithEntries();
 }
 
-QString StringsDictFormat::exchangeId(const QString &entryKey) const
+QStringList StringsDictFormat::exchangeIds(const LocFile &file) const
 {
-    const std::optional<KeyedForm> form = formOfKeyedEntryKey(entryKey);
-    if (!form)
-        return entryKey;
-    const QString rule = u'/' + form->key + u":dict/"_s;
-    if (form->form == kFormatKey)
-        return rule + kFormatKey.toString() + u":dict/:string"_s;
-    const qsizetype dot = form->form.lastIndexOf(u'.');
-    if (dot < 0)
-        return entryKey;
-    return rule + form->form.first(dot) + u":dict/"_s + form->form.sliced(dot + 1) + u":dict/:string"_s;
+    QStringList ids = entryKeys(file);
+    for (QString &id : ids) {
+        const std::optional<KeyedForm> form = formOfKeyedEntryKey(id);
+        if (!form)
+            continue;
+        const QString rule = u'/' + form->key + u":dict/"_s;
+        const qsizetype dot = form->form.lastIndexOf(u'.');
+        if (form->form == kFormatKey)
+            id = rule + form->form + u":dict/:string"_s;
+        else if (dot >= 0)
+            id = rule + form->form.first(dot) + u":dict/"_s + form->form.sliced(dot + 1) + u":dict/:string"_s;
+    }
+    return ids;
 }
 
 } // namespace qm

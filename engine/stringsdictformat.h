@@ -19,7 +19,7 @@ public:
                                   const FormatEnvironment &environment) const override;
     // A rule's format is "/Files:dict/NSStringLocalizedFormatKey:dict/:string" to Xcode, a plural form
     // "/Files:dict/count:dict/one:dict/:string".
-    QString exchangeId(const QString &entryKey) const override;
+    QStringList exchangeIds(const LocFile &file) const override;
 
     // The pure core: the entries of the source's rules for the target's categories, and the file's
     // bytes with the entries' translations.

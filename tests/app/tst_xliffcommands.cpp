@@ -63,6 +63,7 @@ private slots:
     void catalogIsLaidOutAsXcodes();
     void xcodesCatalogIsImported();
     void pluralFormsGoByXcodesIds();
+    void propertyListTextsGoByKeyPath();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
     void textXmlCannotHoldIsRefused();
@@ -289,6 +290,49 @@ void XliffCommandsTest::pluralFormsGoByXcodesIds()
     const QString written = QString::fromUtf8(qmtest::bytesAt(path(u"out/Localizable.xcstrings"_s)));
     QVERIFY(written.contains(u"\"value\" : \"FR %1d day(s)|==|plural.many\""_s));
     QVERIFY(qmtest::bytesAt(path(u"out/Localizable.stringsdict"_s)).contains("<string>FR /%ld %lu orphans:dict/value:dict/one:dict/:string</string>"));
+}
+
+// Python's own property list reader walks the same tree: each text's key path is its unit's id,
+// repeated texts ("[name]" in every format) apart.
+void XliffCommandsTest::propertyListTextsGoByKeyPath()
+{
+    const QString defaults = path(u"GrowlTunes.app/Contents/Resources/English.lproj/Defaults.plist"_s);
+    QVERIFY(qmtest::copyFile(qmtest::corpusPath(u"plist/growl-GrowlTunes-defaults.plist"_s), defaults));
+    const QString growl = path(u"GrowlTunes.qmproj"_s);
+    QCOMPARE(run({u"project"_s, u"new"_s, growl, u"--base"_s, u"English"_s, u"--target"_s, u"French"_s}).exitCode, 0);
+    QCOMPARE(run({u"project"_s, u"add"_s, growl, path(u"GrowlTunes.app"_s)}).exitCode, 0);
+    const QString out = path(u"GrowlTunes.xliff"_s);
+    QCOMPARE(run({u"project"_s, u"export-xliff"_s, growl, out}).exitCode, 0);
+    const qm::XliffDocument xliff = qm::readXliff(qmtest::bytesAt(out)).toOptional().value_or(qm::XliffDocument());
+    QCOMPARE(xliff.files.size(), 1);
+
+    const QString walk = uR"(
+import plistlib, sys
+def walk(value, path):
+    if isinstance(value, str):
+        print(path)
+    elif isinstance(value, list):
+        for i, item in enumerate(value):
+            walk(item, path + '/' + str(i) if path else str(i))
+    elif isinstance(value, dict):
+        for key, item in value.items():
+            walk(item, path + '/' + key if path else key)
+walk(plistlib.load(open(sys.argv[1], 'rb')), '')
+)"_s;
+    const qmtest::CliRun paths = qmtest::runProgram(kPython, {u"-c"_s, walk, defaults}, QProcessEnvironment::systemEnvironment());
+    QVERIFY2(paths.exitCode == 0, qPrintable(paths.err));
+    QStringList ids;
+    for (const qm::XliffUnit &unit : xliff.files.front().units)
+        ids << unit.id;
+    QCOMPARE(ids, paths.out.trimmed().split(u'\n'));
+    QVERIFY(ids.contains(u"format/movie/titleArray/0"_s) && ids.contains(u"format/music/titleArray/0"_s));
+
+    const QString back = path(u"Back.xliff"_s);
+    const qmtest::CliRun translating = qmtest::runProgram(
+        kPython, {u"-c"_s, kTranslateUnits, out, back, u"format/movie/titleArray/0"_s}, QProcessEnvironment::systemEnvironment());
+    QVERIFY2(translating.exitCode == 0, qPrintable(translating.err));
+    const qmtest::CliRun imported = run({u"project"_s, u"import-xliff"_s, growl, back});
+    QVERIFY2(imported.out.startsWith(u"updated 1, unchanged %1, unknown units 0,"_s.arg(ids.size() - 1)), qPrintable(imported.out));
 }
 
 void XliffCommandsTest::badInputChangesNothing_data()
