@@ -182,36 +182,50 @@ QVariant EntryTableModel::data(const QModelIndex &index, int role) const
     case DoneRole:
         return entry->isDone();
     case ProblemRole:
-        return int(problemLevel(problemsOf(entry)));
+        return int(problemLevel(entry));
     default:
         return {};
     }
 }
 
-EntryTableModel::ProblemLevel EntryTableModel::problemLevel(const QList<TranslationProblem> &problems)
+// A translation left as the base text is only not made yet, never a slip to warn of: otherwise every
+// untranslated row would carry the warning sign and the real warnings would drown among them.
+EntryTableModel::ProblemLevel EntryTableModel::problemLevel(const LocEntry *entry) const
 {
-    if (problems.isEmpty())
+    const QList<TranslationProblem> &problems = problemsOf(entry);
+    if (holdsError(problems))
+        return ProblemLevel::Error;
+    const bool untranslated = std::any_of(problems.cbegin(), problems.cend(),
+                                          [](const TranslationProblem &one) { return one.kind == ProblemKind::Untranslated; });
+    if (problems.size() > (untranslated ? 1 : 0))
+        return ProblemLevel::Warning;
+    if (entry->isDone())
         return ProblemLevel::None;
-    return holdsError(problems) ? ProblemLevel::Error : ProblemLevel::Warning;
+    const QString translation = wordText(entry->localizedWord());
+    return untranslated || translation.isEmpty() || translation == wordText(entry->baseWord()) ? ProblemLevel::Untranslated
+                                                                                               : ProblemLevel::None;
 }
 
-void EntryTableModel::setProblemIcons(const QIcon &warning, const QIcon &error)
+void EntryTableModel::setProblemIcons(const QIcon &untranslated, const QIcon &warning, const QIcon &error)
 {
+    m_untranslatedIcon = untranslated;
     m_warningIcon = warning;
     m_errorIcon = error;
     if (!m_entries.isEmpty())
         emit dataChanged(index(0, TranslationColumn), index(rowCount() - 1, TranslationColumn), {Qt::DecorationRole});
 }
 
-// Invalid for an entry without problems: the cell shows its text as usual.
+// Invalid for an entry without a mark: the cell shows its text as usual.
 QVariant EntryTableModel::problemData(const LocEntry *entry, int role) const
 {
-    const QList<TranslationProblem> &problems = problemsOf(entry);
-    if (problems.isEmpty())
+    const ProblemLevel level = problemLevel(entry);
+    if (level == ProblemLevel::None)
         return {};
+    const QList<TranslationProblem> &problems = problemsOf(entry);
     if (role == Qt::ToolTipRole)
-        return problemMessages(problems);
-    const QIcon &icon = holdsError(problems) ? m_errorIcon : m_warningIcon;
+        return problems.isEmpty() ? localizedString(u"Not translated yet"_s) : problemMessages(problems);
+    const QIcon &icon = level == ProblemLevel::Error ? m_errorIcon : level == ProblemLevel::Warning ? m_warningIcon
+                                                                                                    : m_untranslatedIcon;
     return icon.isNull() ? QVariant() : QVariant(icon);
 }
 

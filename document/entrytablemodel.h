@@ -22,7 +22,8 @@ class LocFile;
 // and actions share. It keeps the file's list as it was last announced, so that rows and the list
 // always agree; a new list resets the model (the selected entries still shown stay selected), one
 // entry leaving it removes one row, one changed entry one row. An entry whose translation would
-// break the localized program, or looks like a slip, carries a symbol and the messages as the
+// break the localized program (an error), looks like a slip (a warning) or is not made yet (not
+// done, and empty or the base text itself) carries a symbol of its own and says why in the
 // translation's tool tip.
 class EntryTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -41,6 +42,7 @@ public:
     };
     enum class ProblemLevel {
         None,
+        Untranslated,
         Warning,
         Error
     };
@@ -67,9 +69,9 @@ public:
     void removeEntry(const LocEntry *entry);
     // The translation's problems as they are now; checked again only after its texts change.
     const QList<TranslationProblem> &problemsOf(const LocEntry *entry) const { return m_problems.problemsOf(entry); }
-    static ProblemLevel problemLevel(const QList<TranslationProblem> &problems);
-    // The symbols the view's style draws for the two levels.
-    void setProblemIcons(const QIcon &warning, const QIcon &error);
+    ProblemLevel problemLevel(const LocEntry *entry) const;
+    // The symbols the view draws for the three levels.
+    void setProblemIcons(const QIcon &untranslated, const QIcon &warning, const QIcon &error);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -88,6 +90,7 @@ private:
     QPointer<LocFile> m_file;
     QPointer<MyDocument> m_document;
     EntryProblemCache m_problems;
+    QIcon m_untranslatedIcon;
     QIcon m_warningIcon;
     QIcon m_errorIcon;
     QList<LocEntry *> m_entries;

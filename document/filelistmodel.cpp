@@ -35,6 +35,10 @@ void FileListModel::takeArrangedObjects()
             continue;
         connect(file, &LocFile::colorChanged, m_fileConnections.get(), [this, file] { fileChanged(file); });
         connect(file, &LocFile::allEntriesChanged, m_fileConnections.get(), [this, file] { fileChanged(file); });
+        connect(file, &LocFile::entriesChanged, m_fileConnections.get(), [this, file] {
+            if (m_searching)
+                fileChanged(file);
+        });
     }
     endResetModel();
 }
@@ -50,6 +54,15 @@ void FileListModel::reloadData()
 {
     if (!m_files.isEmpty())
         emit dataChanged(index(0, 0), index(int(m_files.size()) - 1, ColumnCount - 1));
+}
+
+void FileListModel::setSearching(bool searching)
+{
+    if (searching == m_searching)
+        return;
+    m_searching = searching;
+    if (!m_files.isEmpty())
+        emit dataChanged(index(0, HitsColumn), index(int(m_files.size()) - 1, HitsColumn));
 }
 
 LocFile *FileListModel::fileAt(int row) const
@@ -86,6 +99,8 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        if (index.column() == HitsColumn)
+            return m_searching ? QVariant(qsizetype(file->entries().size())) : QVariant();
         if (index.column() != NameColumn)
             return file->status();
         // The files of a framework or plug-in inside the application are listed under its name.
@@ -111,6 +126,10 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         return statusColorName(file->color());
     case IconNameRole:
         return iconNameForPath(file->path());
+    case ProgressRole: {
+        const qsizetype all = file->allEntries().size();
+        return all == 0 ? 100 : int(file->doneCount() * 100 / all);
+    }
     default:
         return {};
     }
@@ -127,7 +146,14 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return section == NameColumn ? localizedString(u"File"_s) : localizedString(u"Status"_s);
+    switch (section) {
+    case NameColumn:
+        return localizedString(u"File"_s);
+    case StatusColumn:
+        return localizedString(u"Status"_s);
+    default:
+        return localizedString(u"Found"_s);
+    }
 }
 
 } // namespace qm

@@ -12,14 +12,16 @@ class ArrayController;
 class LocFile;
 
 // The file list of a document window (the drawer): the arranged files of the window's file list
-// controller, each with its name and kind icon, its count of done entries and its colour. A new
-// arrangement resets the model; a file whose entries or colour change redraws its row.
+// controller, each with its name and kind icon, its count of done entries (and the share done, for
+// a bar), its colour, and while a search runs, how many of its entries match. A new arrangement
+// resets the model; a file whose entries or colour change redraws its row.
 class FileListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column {
         NameColumn,
         StatusColumn,
+        HitsColumn, // empty unless searching
         ColumnCount
     };
     enum Role {
@@ -28,6 +30,7 @@ public:
         StatusRole,   // "done/all"
         ColorRole,    // "red" or "black"
         IconNameRole, // the resource of the kind's icon
+        ProgressRole, // the percentage of entries done, 0 to 100
     };
 
     explicit FileListModel(ArrayController &controller, QObject *parent = nullptr);
@@ -37,6 +40,9 @@ public:
     static QString iconNameForPath(const QString &path);
     // Every row drawn again, as after "LocEntryHasModified".
     void reloadData();
+    // While searching, the hits column counts each file's shown entries: those that match.
+    void setSearching(bool searching);
+    bool isSearching() const { return m_searching; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -51,6 +57,7 @@ private:
     ArrayController &m_controller;
     QList<LocFile *> m_files;
     std::unique_ptr<QObject> m_fileConnections;
+    bool m_searching = false;
 };
 
 } // namespace qm

@@ -211,6 +211,7 @@ void WindowActions::search(const QString &text)
     const Word key = text.isEmpty() ? std::nullopt : Word(text);
     for (const std::unique_ptr<LocFile> &file : m_document.files())
         file->searchEntryWithKey(key);
+    emit searchTextChanged(text);
 }
 
 void WindowActions::updateSearchResult(const Notification &notification)

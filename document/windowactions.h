@@ -107,6 +107,7 @@ signals:
     // The file table redraws its rows: at most once per turn of the event loop.
     void fileTableReloadRequested();
     void windowCommandRequested(qm::WindowCommand command);
+    void searchTextChanged(const QString &text);
 
 private:
     void registerMyNotifications();

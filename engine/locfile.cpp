@@ -167,11 +167,14 @@ PlistDictionary LocFile::dictionaryWithEntries() const
     return pairs;
 }
 
+qsizetype LocFile::doneCount() const
+{
+    return std::count_if(m_allEntries.cbegin(), m_allEntries.cend(), [](const LocEntry *entry) { return entry->isDone(); });
+}
+
 QString LocFile::status() const
 {
-    const auto done = std::count_if(m_allEntries.cbegin(), m_allEntries.cend(),
-                                    [](const LocEntry *entry) { return entry->isDone(); });
-    return QString::number(done) + u'/' + QString::number(m_allEntries.size());
+    return QString::number(doneCount()) + u'/' + QString::number(m_allEntries.size());
 }
 
 StatusColor LocFile::color() const

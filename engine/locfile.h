@@ -106,6 +106,7 @@ public:
     PlistDictionary dictionaryWithEntries() const;
     PlistDictionary dictionaryFromEntries() const { return dictionaryWithEntries(); }
     QString status() const;
+    qsizetype doneCount() const;
     StatusColor color() const;
     // Assigning "color" changes nothing; bound views read color() again.
     void setColor() { emit colorChanged(); }

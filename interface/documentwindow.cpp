@@ -3,11 +3,13 @@
 #include "dictionary/dictcontroller.h"
 #include "document/languagetable.h"
 #include "document/mydocument.h"
+#include "document/progresssummary.h"
 #include "document/windowactions.h"
 #include "engine/locfile.h"
 #include "interface/documenttoolbar.h"
 #include "interface/dictionarypanel.h"
 #include "interface/entrypanel.h"
+#include "interface/fileprogressdelegate.h"
 #include "interface/locfiletableview.h"
 #include "interface/pretranslateaction.h"
 #include "interface/selectionbinding.h"
@@ -114,9 +116,18 @@ void DocumentWindow::windowControllerDidLoadNib()
         m_fileTable->setController(&m_filesController);
         m_fileTable->horizontalHeader()->setSectionResizeMode(FileListModel::NameColumn, QHeaderView::Stretch);
         m_fileTable->horizontalHeader()->setSectionResizeMode(FileListModel::StatusColumn, QHeaderView::ResizeToContents);
+        m_fileTable->horizontalHeader()->setSectionResizeMode(FileListModel::HitsColumn, QHeaderView::ResizeToContents);
+        m_fileTable->setItemDelegateForColumn(FileListModel::StatusColumn, new FileProgressDelegate(m_fileTable));
+        m_fileTable->setColumnHidden(FileListModel::HitsColumn, true);
         new SelectionBinding(m_fileTable, &m_filesController, this);
     }
     connect(m_actions.get(), &WindowActions::fileTableReloadRequested, &m_fileListModel, &FileListModel::reloadData);
+    connect(m_actions.get(), &WindowActions::searchTextChanged, this, &DocumentWindow::showSearch);
+    // The counts follow every change of entries (told once per turn of the event loop), of the
+    // file shown and of the project's files.
+    connect(m_actions.get(), &WindowActions::fileTableReloadRequested, this, &DocumentWindow::showProgressSummary);
+    connect(&m_actions->entryTableModel(), &QAbstractItemModel::modelReset, this, &DocumentWindow::showProgressSummary);
+    connect(m_document.get(), &MyDocument::filesChanged, this, &DocumentWindow::showProgressSummary);
     if (m_entryTable && m_basewordField && m_entryField) {
         m_entryPanel = std::make_unique<EntryPanel>(m_entryTable, m_basewordField, m_entryField, m_actions->entryTableModel());
         connect(m_entryPanel.get(), &EntryPanel::translationTyped, m_document.get(), &MyDocument::typeTranslation);
@@ -147,6 +158,7 @@ void DocumentWindow::windowControllerDidLoadNib()
     m_document->resetDictionaryPath();
     refreshActions();
     updateWindowTitle();
+    showProgressSummary();
 }
 
 void DocumentWindow::findOutlets()
@@ -163,6 +175,9 @@ void DocumentWindow::findOutlets()
     m_progress->setRange(0, 0);
     m_progress->setMaximumWidth(120);
     m_progress->hide();
+    m_progressSummary = new QLabel(m_window);
+    m_progressSummary->setObjectName(u"progressSummary"_s);
+    m_window->statusBar()->addWidget(m_progressSummary, 1);
     m_window->statusBar()->addPermanentWidget(m_progress);
 }
 
@@ -356,6 +371,19 @@ void DocumentWindow::updateWindowTitle()
 void DocumentWindow::showLoadingFiles()
 {
     m_progress->setVisible(m_document->isLoadingFiles());
+}
+
+void DocumentWindow::showProgressSummary()
+{
+    if (m_progressSummary)
+        m_progressSummary->setText(qm::progressSummary(m_actions->entryTableModel().file(), m_document->files()));
+}
+
+void DocumentWindow::showSearch(const QString &text)
+{
+    m_fileListModel.setSearching(!text.isEmpty());
+    if (m_fileTable)
+        m_fileTable->setColumnHidden(FileListModel::HitsColumn, text.isEmpty());
 }
 
 void DocumentWindow::showDocumentLanguages()

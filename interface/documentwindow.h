@@ -11,6 +11,7 @@
 #include "document/popupbutton.h"
 
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QObject>
@@ -66,6 +67,8 @@ public:
     QLineEdit *titleField() const { return m_titleField; }
     QDockWidget *drawer() const { return m_drawer; }
     QProgressBar *progressIndicator() const { return m_progress; }
+    // What is left in the file shown and in the project.
+    QLabel *progressSummary() const { return m_progressSummary; }
     PopUpButton &languageFromPp() { return m_languageFromPp; }
     PopUpButton &languageToPp() { return m_languageToPp; }
     DictionaryPanel *dictionaryPanel() const { return m_dictionaryPanel; }
@@ -117,6 +120,8 @@ private:
     void bindSpellChecking();
     void updateWindowTitle();
     void showLoadingFiles();
+    void showProgressSummary();
+    void showSearch(const QString &text);
     void showDocumentLanguages();
     void saveWindowFrame();
     void customizeToolbar();
@@ -142,6 +147,7 @@ private:
     QPointer<SpellCheckHighlighter> m_spellChecking;
     QPointer<QDockWidget> m_drawer;
     QPointer<QProgressBar> m_progress;
+    QPointer<QLabel> m_progressSummary;
     std::unique_ptr<EntryPanel> m_entryPanel;
     std::unique_ptr<DocumentToolbar> m_toolbar;
     QTimer m_searchTimer;

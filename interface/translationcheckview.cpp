@@ -10,12 +10,32 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QStyle>
 #include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
 namespace qm {
+
+namespace {
+
+// A hollow grey circle: a translation still to make, quieter than the warning and error signs.
+QIcon untranslatedIcon(int size)
+{
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = size * 0.22;
+    painter.drawEllipse(QRectF(inset, inset, size - 2 * inset, size - 2 * inset));
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 TranslationCheckView::TranslationCheckView(QMainWindow *window, EntryPanel &entryPanel, QTextEdit *entryField,
                                            WindowActions &actions, QObject *parent)
@@ -24,7 +44,8 @@ TranslationCheckView::TranslationCheckView(QMainWindow *window, EntryPanel &entr
     , m_filter(actions)
 {
     const QStyle *style = window->style();
-    entryPanel.model().setProblemIcons(style->standardIcon(QStyle::SP_MessageBoxWarning),
+    entryPanel.model().setProblemIcons(untranslatedIcon(style->pixelMetric(QStyle::PM_SmallIconSize)),
+                                       style->standardIcon(QStyle::SP_MessageBoxWarning),
                                        style->standardIcon(QStyle::SP_MessageBoxCritical));
 
     m_switch = new QAction(localizedString(u"Show Only Entries with Problems"_s), window);
@@ -55,9 +76,14 @@ void TranslationCheckView::showSelectedProblems()
 {
     if (!m_label)
         return;
-    const QList<TranslationProblem> &problems = m_entryPanel.model().problemsOf(m_entryPanel.selectedEntry());
+    const LocEntry *entry = m_entryPanel.selectedEntry();
+    const QList<TranslationProblem> &problems = m_entryPanel.model().problemsOf(entry);
     m_label->setText(problemMessages(problems));
-    m_label->setStyleSheet(holdsError(problems) ? u"color: #c00000;"_s : u"color: #a05a00;"_s);
+    const EntryTableModel::ProblemLevel level =
+        entry ? m_entryPanel.model().problemLevel(entry) : EntryTableModel::ProblemLevel::None;
+    m_label->setStyleSheet(level == EntryTableModel::ProblemLevel::Error     ? u"color: #c00000;"_s
+                           : level == EntryTableModel::ProblemLevel::Warning ? u"color: #a05a00;"_s
+                                                                             : u"color: #707070;"_s);
     m_label->setVisible(!problems.isEmpty());
 }
 
