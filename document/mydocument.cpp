@@ -267,12 +267,17 @@ QByteArray MyDocument::dataRepresentationOfType(const QString &type)
 Status MyDocument::loadDataRepresentation(const QByteArray &data, const QString &type)
 {
     Q_UNUSED(type);
-    Result<ArchivedValue> root = Unarchiver::unarchiveObjectWithData(data);
-    if (!root)
-        return notAProject(root.failure());
-    Result<QList<std::pair<ArchivedValue, ArchivedValue>>> entries = archivedDictionary(*root);
-    if (!entries)
-        return notAProject(entries.failure());
+    // Read front to back as it was written, the files' archive where it lies in the data: a project
+    // of a million entries is never held as a tree of archived objects, nor copied.
+    SequentialUnarchiver unarchiver(data);
+    Result<ArchiveDecoder> map = unarchiver.decodeRootObject(kArchivedDictionaryClasses);
+    if (!map)
+        return notAProject(map.failure());
+    Result<qint64> count = map->decodeInteger();
+    if (!count)
+        return notAProject(count.failure());
+    if (*count < 0)
+        return notAProject(failure(Failure::Kind::Malformed, u"a map whose count does not match its entries"_s));
 
     QString title;
     std::optional<qint64> from;
@@ -280,30 +285,42 @@ Status MyDocument::loadDataRepresentation(const QByteArray &data, const QString 
     std::vector<std::unique_ptr<LocFile>> files;
     FormatEnvironment environment = m_environment;
     environment.filter = entryFilterFromDefaults(m_defaults);
-    for (const auto &[keyValue, value] : std::as_const(*entries)) {
-        Result<QString> key = archivedString(keyValue);
+    for (qint64 i = 0; i < *count; ++i) {
+        Result<ArchivedValue> keyValue = map->decodeObject();
+        if (!keyValue)
+            return notAProject(keyValue.failure());
+        Result<QString> key = archivedString(*keyValue);
         if (!key)
             return notAProject(key.failure());
-        if (*key == u"title") {
-            Result<QString> text = archivedString(value);
-            if (!text)
-                return notAProject(text.failure());
-            title = *text;
-        } else if (*key == u"locLangFrom" || *key == u"locLangTo") {
-            Result<qint64> number = archivedInteger(value);
-            if (!number)
-                return notAProject(number.failure());
-            (*key == u"locLangFrom" ? from : to) = *number;
-        } else if (*key == u"files") {
-            Result<QByteArray> bytes = archivedData(value);
+        if (*key == u"files") {
+            Result<QByteArray> bytes = map->decodeDataInPlace();
             if (!bytes)
                 return notAProject(bytes.failure());
             Result<std::vector<std::unique_ptr<LocFile>>> read = unarchiveFilesWithData(*bytes, environment);
             if (!read)
                 return notAProject(read.failure());
             files = std::move(read).value();
+            continue;
+        }
+        Result<ArchivedValue> value = map->decodeObject();
+        if (!value)
+            return notAProject(value.failure());
+        if (*key == u"title") {
+            Result<QString> text = archivedString(*value);
+            if (!text)
+                return notAProject(text.failure());
+            title = *text;
+        } else if (*key == u"locLangFrom" || *key == u"locLangTo") {
+            Result<qint64> number = archivedInteger(*value);
+            if (!number)
+                return notAProject(number.failure());
+            (*key == u"locLangFrom" ? from : to) = *number;
         }
     }
+    if (Status done = map->finish(); !done)
+        return notAProject(done.failure());
+    if (Status done = unarchiver.finish(); !done)
+        return notAProject(done.failure());
     // The project's target names the column and plural forms its files were read with.
     for (const std::unique_ptr<LocFile> &file : files) {
         FormatEnvironment read = file->environment();

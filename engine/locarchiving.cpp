@@ -5,6 +5,8 @@
 #include "formats/archivedecoder.h"
 #include "formats/archiver.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace qm {
@@ -104,12 +106,28 @@ Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, c
     Result<QString> path = archivedString(*pathValue);
     if (!path)
         return path.failure();
-    Result<ArchivedValue> entriesValue = coder.decodeObject();
-    if (!entriesValue)
-        return entriesValue.failure();
-    Result<QList<ArchivedValue>> entries = archivedArray(*entriesValue);
+    // The entries are read in place: a file may hold a million of them.
+    std::unique_ptr<LocFile> file(new LocFile(*path, environment));
+    Result<ArchiveDecoder> entries = coder.decodeObjectInPlace(kArchivedArrayClasses);
     if (!entries)
         return entries.failure();
+    Result<qint64> count = entries->decodeInteger();
+    if (!count)
+        return count.failure();
+    if (*count < 0)
+        return failure(Failure::Kind::Malformed, u"a list whose count does not match its elements"_s);
+    file->m_allEntries.reserve(qsizetype(std::min<qint64>(*count, 1 << 20)));
+    for (qint64 i = 0; i < *count; ++i) {
+        Result<ArchiveDecoder> entryCoder = entries->decodeObjectInPlace({{"LocEntry", 1}});
+        if (!entryCoder)
+            return entryCoder.failure();
+        Result<std::unique_ptr<LocEntry>> entry = LocEntry::initWithCoder(*entryCoder);
+        if (!entry)
+            return entry.failure();
+        file->appendEntry(std::move(entry).value());
+    }
+    if (Status done = entries->finish(); !done)
+        return done.failure();
     QList<PlistDictionary::Entry> obsolete;
     TextEncoding encoding = TextEncoding::Utf8;
     if (!coder.atEnd()) {
@@ -151,21 +169,10 @@ Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, c
     if (Status done = coder.finish(); !done)
         return done.failure();
 
-    std::unique_ptr<LocFile> file(new LocFile(*path, environment));
     file->m_obsoletePairs = PlistDictionary::fromEntries(std::move(obsolete));
     file->m_localizedEncoding = encoding;
     file->m_previousPath = previousTexts[0];
     file->m_previousVersionError = previousTexts[1];
-    file->m_allEntries.reserve(entries->size());
-    for (const ArchivedValue &value : std::as_const(*entries)) {
-        Result<ArchiveDecoder> entryCoder = ArchiveDecoder::forObject(value, {{"LocEntry", 1}});
-        if (!entryCoder)
-            return entryCoder.failure();
-        Result<std::unique_ptr<LocEntry>> entry = LocEntry::initWithCoder(*entryCoder);
-        if (!entry)
-            return entry.failure();
-        file->appendEntry(std::move(entry).value());
-    }
     file->searchEntryWithKey(std::nullopt);
     return file;
 }
@@ -184,16 +191,18 @@ QByteArray archivedDataWithFiles(const std::vector<std::unique_ptr<LocFile>> &fi
 Result<std::vector<std::unique_ptr<LocFile>>> unarchiveFilesWithData(QByteArrayView data,
                                                                      const FormatEnvironment &environment)
 {
-    Result<ArchivedValue> root = Unarchiver::unarchiveObjectWithData(data);
-    if (!root)
-        return root.failure();
-    Result<QList<ArchivedValue>> values = archivedArray(*root);
-    if (!values)
-        return values.failure();
+    SequentialUnarchiver unarchiver(data);
+    Result<ArchiveDecoder> list = unarchiver.decodeRootObject(kArchivedArrayClasses);
+    if (!list)
+        return list.failure();
+    Result<qint64> count = list->decodeInteger();
+    if (!count)
+        return count.failure();
+    if (*count < 0)
+        return failure(Failure::Kind::Malformed, u"a list whose count does not match its elements"_s);
     std::vector<std::unique_ptr<LocFile>> files;
-    files.reserve(size_t(values->size()));
-    for (const ArchivedValue &value : std::as_const(*values)) {
-        Result<ArchiveDecoder> coder = ArchiveDecoder::forObject(value, {{"LocFile", 1}});
+    for (qint64 i = 0; i < *count; ++i) {
+        Result<ArchiveDecoder> coder = list->decodeObjectInPlace({{"LocFile", 1}});
         if (!coder)
             return coder.failure();
         Result<std::unique_ptr<LocFile>> file = LocFile::initWithCoder(*coder, environment);
@@ -201,6 +210,10 @@ Result<std::vector<std::unique_ptr<LocFile>>> unarchiveFilesWithData(QByteArrayV
             return file.failure();
         files.push_back(std::move(file).value());
     }
+    if (Status done = list->finish(); !done)
+        return done.failure();
+    if (Status done = unarchiver.finish(); !done)
+        return done.failure();
     return files;
 }
 

@@ -1,5 +1,7 @@
 #include "formats/archivedecoder.h"
 
+#include "formats/typedstreamreader.h"
+
 #include <QStringDecoder>
 
 #include <cmath>
@@ -9,13 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace qm {
 
+const std::initializer_list<ExpectedClass> kArchivedArrayClasses = {{"NSArray", 0}, {"NSMutableArray", 0}};
+const std::initializer_list<ExpectedClass> kArchivedDictionaryClasses = {{"NSDictionary", 0}, {"NSMutableDictionary", 0}};
+
 namespace {
 
 const std::initializer_list<ExpectedClass> kStringClasses = {{"NSString", 1}, {"NSMutableString", 1}};
 const std::initializer_list<ExpectedClass> kNumberClasses = {{"NSNumber", 0}};
 const std::initializer_list<ExpectedClass> kDataClasses = {{"NSData", 0}, {"NSMutableData", 0}};
-const std::initializer_list<ExpectedClass> kArrayClasses = {{"NSArray", 0}, {"NSMutableArray", 0}};
-const std::initializer_list<ExpectedClass> kDictionaryClasses = {{"NSDictionary", 0}, {"NSMutableDictionary", 0}};
 
 constexpr QByteArrayView kIntegerTypes = "cCBsSiIlLqQ";
 
@@ -46,6 +49,26 @@ Result<ArchivedValue> numberValue(const ArchivedValue &value)
     return object.values.at(1);
 }
 
+// NSData's contents: the length, then the bytes.
+Result<QByteArray> dataContents(ArchiveDecoder &decoder)
+{
+    Result<qint64> count = decoder.decodeInteger();
+    if (!count)
+        return count.failure();
+    if (*count < 0)
+        return malformed(u"data of a negative length"_s);
+    QByteArray bytes;
+    if (*count > 0 || !decoder.atEnd()) { // empty data may come without its byte group
+        Result<QByteArray> read = decoder.decodeBytes(*count);
+        if (!read)
+            return read.failure();
+        bytes = std::move(read).value();
+    }
+    if (Status done = decoder.finish(); !done)
+        return done.failure();
+    return bytes;
+}
+
 Result<QVariant> numberVariant(const ArchivedValue &value)
 {
     Result<ArchivedValue> number = numberValue(value);
@@ -62,32 +85,52 @@ Result<QVariant> numberVariant(const ArchivedValue &value)
 
 } // namespace
 
-Result<ArchiveDecoder> ArchiveDecoder::forObject(const ArchivedValue &value, std::initializer_list<ExpectedClass> classes)
+namespace {
+
+Status checkClass(const ArchivedClass &objectClass, std::initializer_list<ExpectedClass> classes)
 {
-    if (value.kind != ArchivedValue::Kind::Object)
-        return malformed(u"an object was expected"_s);
-    const ArchivedClass &objectClass = *value.object->objectClass;
     for (const ExpectedClass &expected : classes) {
         if (objectClass.name != expected.name)
             continue;
         if (objectClass.version != expected.version)
             return failure(Failure::Kind::Unsupported,
                            u"%1 of version %2 is not supported"_s.arg(QString::fromLatin1(objectClass.name)).arg(objectClass.version));
-        return ArchiveDecoder(value.object);
+        return success();
     }
     return failure(Failure::Kind::Malformed,
                    u"an object of class %1 where %2 was expected"_s.arg(QString::fromLatin1(objectClass.name),
                                                                         QString::fromLatin1(classes.begin()->name)));
 }
 
+} // namespace
+
+Result<ArchiveDecoder> ArchiveDecoder::forObject(const ArchivedValue &value, std::initializer_list<ExpectedClass> classes)
+{
+    if (value.kind != ArchivedValue::Kind::Object)
+        return malformed(u"an object was expected"_s);
+    if (Status known = checkClass(*value.object->objectClass, classes); !known)
+        return known.failure();
+    return ArchiveDecoder(value.object);
+}
+
 Result<const ArchivedValue *> ArchiveDecoder::nextSingleValue(QByteArrayView what)
 {
     if (atEnd())
         return malformed(u"%1 was expected but %2 ends"_s.arg(QString::fromLatin1(what), QString::fromLatin1(className())));
-    const ArchivedGroup &group = m_object->groups.at(m_next++);
-    if (group.count != 1)
+    const ArchivedValue *value = nullptr;
+    qsizetype count = 0;
+    if (m_reader) {
+        if (!m_reader->readLoneValue(m_depth + 1, m_value, count))
+            return m_reader->failure();
+        value = &m_value;
+    } else {
+        const ArchivedGroup &group = m_object->groups.at(m_next++);
+        count = group.count;
+        value = &m_object->values.at(group.first);
+    }
+    if (count != 1)
         return malformed(u"%1 was expected in %2"_s.arg(QString::fromLatin1(what), QString::fromLatin1(className())));
-    return &m_object->values.at(group.first);
+    return value;
 }
 
 Result<ArchivedValue> ArchiveDecoder::decodeObject()
@@ -98,6 +141,23 @@ Result<ArchivedValue> ArchiveDecoder::decodeObject()
     if ((*value)->type != '@')
         return malformed(u"an object was expected in %1"_s.arg(QString::fromLatin1(className())));
     return **value;
+}
+
+Result<ArchiveDecoder> ArchiveDecoder::decodeObjectInPlace(std::initializer_list<ExpectedClass> classes)
+{
+    if (!m_reader) {
+        Result<ArchivedValue> value = decodeObject();
+        return value ? forObject(*value, classes) : Result<ArchiveDecoder>(value.failure());
+    }
+    if (atEnd())
+        return malformed(u"an object was expected but %1 ends"_s.arg(QString::fromLatin1(className())));
+    qsizetype number = 0;
+    std::shared_ptr<const ArchivedClass> objectClass;
+    if (!m_reader->beginObjectInPlace(m_depth + 1, number, objectClass))
+        return m_reader->failure();
+    if (Status known = checkClass(*objectClass, classes); !known)
+        return known.failure();
+    return ArchiveDecoder(m_reader, std::move(objectClass), number, m_depth + 1);
 }
 
 Result<qint64> ArchiveDecoder::decodeInteger()
@@ -120,10 +180,51 @@ Result<QByteArray> ArchiveDecoder::decodeBytes(qint64 count)
     return (*value)->bytes;
 }
 
+bool ArchiveDecoder::atEnd() const
+{
+    return m_reader ? m_reader->atEndOfObject() : m_next >= m_object->groups.size();
+}
+
 Status ArchiveDecoder::finish() const
 {
+    if (m_reader) {
+        if (m_reader->atEndOfObject() ? m_reader->endObjectInPlace(m_number)
+                                      : m_reader->malformed(u"%1 holds more than was expected"_s.arg(QString::fromLatin1(className()))))
+            return success();
+        return m_reader->failure();
+    }
     if (!atEnd())
         return malformed(u"%1 holds more than was expected"_s.arg(QString::fromLatin1(className())));
+    return success();
+}
+
+SequentialUnarchiver::SequentialUnarchiver(QByteArrayView data)
+    : m_reader(std::make_unique<TypedStreamReader>(data, true))
+{
+}
+
+SequentialUnarchiver::~SequentialUnarchiver() = default;
+
+Result<ArchiveDecoder> SequentialUnarchiver::decodeRootObject(std::initializer_list<ExpectedClass> classes)
+{
+    bool bigEndian = false;
+    if (!m_reader->readHeader(bigEndian))
+        return m_reader->failure();
+    if (m_reader->atEnd())
+        return malformed(u"the archive holds no object"_s);
+    qsizetype number = 0;
+    std::shared_ptr<const ArchivedClass> objectClass;
+    if (!m_reader->beginObjectInPlace(0, number, objectClass))
+        return m_reader->failure();
+    if (Status known = checkClass(*objectClass, classes); !known)
+        return known.failure();
+    return ArchiveDecoder(m_reader.get(), std::move(objectClass), number, 0);
+}
+
+Status SequentialUnarchiver::finish() const
+{
+    if (!m_reader->atEnd())
+        return malformed(u"the archive holds more than its root object"_s);
     return success();
 }
 
@@ -170,28 +271,18 @@ Result<bool> archivedBool(const ArchivedValue &value)
 Result<QByteArray> archivedData(const ArchivedValue &value)
 {
     Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kDataClasses);
-    if (!decoder)
-        return decoder.failure();
-    Result<qint64> count = decoder->decodeInteger();
-    if (!count)
-        return count.failure();
-    if (*count < 0)
-        return malformed(u"data of a negative length"_s);
-    QByteArray bytes;
-    if (*count > 0 || !decoder->atEnd()) { // empty data may come without its byte group
-        Result<QByteArray> read = decoder->decodeBytes(*count);
-        if (!read)
-            return read.failure();
-        bytes = std::move(read).value();
-    }
-    if (Status done = decoder->finish(); !done)
-        return done.failure();
-    return bytes;
+    return decoder ? dataContents(*decoder) : Result<QByteArray>(decoder.failure());
+}
+
+Result<QByteArray> ArchiveDecoder::decodeDataInPlace()
+{
+    Result<ArchiveDecoder> decoder = decodeObjectInPlace(kDataClasses);
+    return decoder ? dataContents(*decoder) : Result<QByteArray>(decoder.failure());
 }
 
 Result<QList<ArchivedValue>> archivedArray(const ArchivedValue &value)
 {
-    Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kArrayClasses);
+    Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kArchivedArrayClasses);
     if (!decoder)
         return decoder.failure();
     Result<qint64> count = decoder->decodeInteger();
@@ -212,7 +303,7 @@ Result<QList<ArchivedValue>> archivedArray(const ArchivedValue &value)
 
 Result<QList<std::pair<ArchivedValue, ArchivedValue>>> archivedDictionary(const ArchivedValue &value)
 {
-    Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kDictionaryClasses);
+    Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kArchivedDictionaryClasses);
     if (!decoder)
         return decoder.failure();
     Result<qint64> count = decoder->decodeInteger();
@@ -251,7 +342,7 @@ Result<QVariant> archivedVariant(const ArchivedValue &value)
         Result<QByteArray> bytes = archivedData(value);
         return bytes ? Result<QVariant>(QVariant(*bytes)) : Result<QVariant>(bytes.failure());
     }
-    if (isOneOf(object, kArrayClasses)) {
+    if (isOneOf(object, kArchivedArrayClasses)) {
         Result<QList<ArchivedValue>> elements = archivedArray(value);
         if (!elements)
             return elements.failure();
@@ -265,7 +356,7 @@ Result<QVariant> archivedVariant(const ArchivedValue &value)
         }
         return QVariant(list);
     }
-    if (isOneOf(object, kDictionaryClasses)) {
+    if (isOneOf(object, kArchivedDictionaryClasses)) {
         Result<QList<std::pair<ArchivedValue, ArchivedValue>>> entries = archivedDictionary(value);
         if (!entries)
             return entries.failure();

@@ -102,6 +102,70 @@ QByteArray nestedLists(int depth)
     return coder.archiverData();
 }
 
+// A list of two elements: a new text, then a reference to that same text object.
+const QByteArray kTextTwice = hex("040b73747265616d747970656481e803 840140 84 8484074e534172726179 00 8484084e534f626a656374 00 85"
+                                  "840169 02 92 84 8484084e53537472696e67 01 94 84012b 0c 48656c6c6f2c20776f726c64 86"
+                                  "92 95 86");
+
+struct DecodedEntry {
+    QString text;
+    bool check = false;
+    bool operator==(const DecodedEntry &) const = default;
+};
+
+// The file list decoded in place as the project reader decodes it: its one file's path and entries.
+Result<std::pair<QString, QList<DecodedEntry>>> decodeFileListInPlace(QByteArrayView data)
+{
+    SequentialUnarchiver unarchiver(data);
+    Result<ArchiveDecoder> list = unarchiver.decodeRootObject(kArchivedArrayClasses);
+    if (!list)
+        return list.failure();
+    Result<qint64> files = list->decodeInteger();
+    if (!files)
+        return files.failure();
+    Result<ArchiveDecoder> file = list->decodeObjectInPlace({{"LocFile", 1}});
+    if (!file)
+        return file.failure();
+    Result<ArchivedValue> pathValue = file->decodeObject();
+    if (!pathValue)
+        return pathValue.failure();
+    Result<QString> path = archivedString(*pathValue);
+    if (!path)
+        return path.failure();
+    Result<ArchiveDecoder> entries = file->decodeObjectInPlace(kArchivedArrayClasses);
+    if (!entries)
+        return entries.failure();
+    Result<qint64> count = entries->decodeInteger();
+    if (!count)
+        return count.failure();
+    QList<DecodedEntry> decoded;
+    for (qint64 i = 0; i < *count; ++i) {
+        Result<ArchiveDecoder> entry = entries->decodeObjectInPlace({{"LocEntry", 1}});
+        if (!entry)
+            return entry.failure();
+        Result<ArchivedValue> text = entry->decodeObject();
+        Result<ArchivedValue> check = text ? entry->decodeObject() : Result<ArchivedValue>(text.failure());
+        if (!check)
+            return check.failure();
+        Result<QString> entryText = archivedString(*text);
+        Result<bool> entryCheck = archivedBool(*check);
+        if (!entryText || !entryCheck)
+            return entryText ? entryCheck.failure() : entryText.failure();
+        if (Status done = entry->finish(); !done)
+            return done.failure();
+        decoded.append({*entryText, *entryCheck});
+    }
+    for (const ArchiveDecoder *done : {&*entries, &*file, &*list}) {
+        if (Status finished = done->finish(); !finished)
+            return finished.failure();
+    }
+    if (*files != 1)
+        return failure(Failure::Kind::Malformed, u"not one file"_s);
+    if (Status finished = unarchiver.finish(); !finished)
+        return finished.failure();
+    return std::pair(*path, decoded);
+}
+
 } // namespace
 
 class TypedStreamWriterTest : public QObject {
@@ -418,6 +482,97 @@ private slots:
     {
         Result<ArchivedValue> root = Unarchiver::unarchiveObjectWithData(nestedLists(Unarchiver::kMaxDepth));
         QVERIFY2(root, qPrintable(root ? QString() : root.failure().describe()));
+    }
+
+    // The project reader's way: objects opened in place, the rest read whole, shared objects found
+    // again by their references.
+    void inPlaceDecodingReadsWhatTheTreeHolds()
+    {
+        const QList<DecodedEntry> expected = {
+            {u"\"Open\" = \"Ouvrir\";"_s, true}, {u"\"Quit\" = \"Quit\";"_s, false}, {u"\"Save\" = \"Enregistrer\";"_s, true}};
+        for (const QByteArray &archive : {kFileList, fileListArchive()}) {
+            Result<std::pair<QString, QList<DecodedEntry>>> decoded = decodeFileListInPlace(archive);
+            QVERIFY2(decoded, qPrintable(decoded ? QString() : decoded.failure().describe()));
+            QCOMPARE(decoded->first, u"/Users/dev/App/en.lproj/Menu.strings"_s);
+            QCOMPARE(decoded->second, expected);
+        }
+    }
+
+    void objectReferredToAgainReadsTheSame()
+    {
+        Result<ArchivedValue> tree = Unarchiver::unarchiveObjectWithData(kTextTwice);
+        QVERIFY(tree);
+        QCOMPARE(archivedVariant(*tree).toOptional(), std::optional(QVariant(QVariantList{u"Hello, world"_s, u"Hello, world"_s})));
+
+        SequentialUnarchiver unarchiver(kTextTwice);
+        Result<ArchiveDecoder> list = unarchiver.decodeRootObject(kArchivedArrayClasses);
+        QVERIFY(list);
+        QCOMPARE(list->decodeInteger().toOptional(), std::optional<qint64>(2));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(archivedString(*list->decodeObject()).toOptional(), std::optional(u"Hello, world"_s));
+        QVERIFY(list->atEnd());
+        QVERIFY(list->finish());
+        QVERIFY(unarchiver.finish());
+    }
+
+    void inPlaceDecodingOfDamagedArchivesFails_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<int>("kind");
+        const int malformed = int(Failure::Kind::Malformed);
+        // The file list whose first entry is replaced by a reference to the file holding it.
+        const qsizetype firstEntry = kFileList.indexOf("\x84\x84\x84\x08LocEntry") - 1;
+        QVERIFY(firstEntry > 0);
+        QTest::newRow("entry that contains its file") << kFileList.left(firstEntry) + hex("9296") << malformed;
+        QTest::newRow("missing end of object") << kFileList.chopped(1) << malformed;
+        QTest::newRow("trailing bytes") << kFileList + hex("00") << malformed;
+        QTest::newRow("two roots") << kFileList + hex("9285") << malformed;
+        QTest::newRow("text list") << kTextTwice << malformed;
+        QTest::newRow("root that is not an object") << kHeader + typeGroup("i", "01") << malformed;
+        QTest::newRow("root that is nil") << kHeader + hex("84014085") << malformed;
+        QTest::newRow("header only") << kHeader << malformed;
+    }
+    void inPlaceDecodingOfDamagedArchivesFails()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(int, kind);
+        Result<std::pair<QString, QList<DecodedEntry>>> decoded = decodeFileListInPlace(archive);
+        QVERIFY(!decoded);
+        QCOMPARE(int(decoded.failure().kind), kind);
+        QVERIFY(!decoded.failure().text.isEmpty());
+    }
+
+    void everyPrefixFailsCleanlyInPlace()
+    {
+        for (qsizetype length = 0; length < kFileList.size(); ++length)
+            QVERIFY2(!decodeFileListInPlace(kFileList.left(length)), qPrintable(QString::number(length)));
+    }
+
+    // A text of a kilobyte, then a list whose 10,000 elements all refer to it: each is read again,
+    // and together they would read 10 megabytes out of 21 kilobytes.
+    void readingAgainIsBounded()
+    {
+        QByteArray archive = kHeader
+                             + hex("840140 84 8484074e534172726179 00 8484084e534f626a656374 00 85 840169 02"
+                                   "92 84 8484084e53537472696e67 01 94 84012b 8200040000")
+                             + QByteArray(1024, 'a') + hex("86 92 84 93 95 811027");
+        for (int i = 0; i < 10000; ++i)
+            archive += hex("9295");
+        archive += hex("86"
+                       "86");
+        SequentialUnarchiver unarchiver(archive);
+        Result<ArchiveDecoder> list = unarchiver.decodeRootObject(kArchivedArrayClasses);
+        QVERIFY(list);
+        QCOMPARE(list->decodeInteger().toOptional(), std::optional<qint64>(2));
+        QCOMPARE(archivedString(*list->decodeObject())->size(), 1024);
+        Result<ArchiveDecoder> inner = list->decodeObjectInPlace(kArchivedArrayClasses);
+        QVERIFY2(inner, qPrintable(inner ? QString() : inner.failure().describe()));
+        QCOMPARE(inner->decodeInteger().toOptional(), std::optional<qint64>(10000));
+        Result<ArchivedValue> element = inner->decodeObject();
+        for (int i = 1; element && i < 10000; ++i)
+            element = inner->decodeObject();
+        QVERIFY(!element);
+        QCOMPARE(element.failure().kind, Failure::Kind::LimitExceeded);
     }
 
     void everyPrefixFailsCleanly()
