@@ -38,7 +38,11 @@ std::pair<const LocFile *, const LocEntry *> firstEntryWithError(const QList<con
 
 bool shouldExportDespiteErrors(const QList<const LocFile *> &files, UserInterface &userInterface)
 {
-    const qsizetype errors = entriesWithErrors(files);
+    return shouldExportDespiteErrors(entriesWithErrors(files), userInterface);
+}
+
+bool shouldExportDespiteErrors(qsizetype errors, UserInterface &userInterface)
+{
     if (errors == 0)
         return true;
     AlertRequest question(Question::ConfirmExportWithErrors);

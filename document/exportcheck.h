@@ -14,6 +14,8 @@ class UserInterface;
 // program, the user is asked once whether to review them (the default button) or export anyway.
 // True when the export goes on: no errors, or "Export Anyway".
 bool shouldExportDespiteErrors(const QList<const LocFile *> &files, UserInterface &userInterface);
+// The same for files already found to hold `entriesWithErrors` entries with an error.
+bool shouldExportDespiteErrors(qsizetype entriesWithErrors, UserInterface &userInterface);
 
 // The number of entries with an error among the files.
 qsizetype entriesWithErrors(const QList<const LocFile *> &files);

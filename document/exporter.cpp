@@ -56,12 +56,12 @@ Exporter::Exporter(MyDocument &document, UserInterface &userInterface)
 {
 }
 
-ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files)
+ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files, std::optional<qsizetype> entriesWithErrors)
 {
     ExportReport report;
     if (files.isEmpty())
         return report;
-    if (!shouldExportDespiteErrors(files, m_userInterface)) {
+    if (!shouldExportDespiteErrors(entriesWithErrors ? *entriesWithErrors : qm::entriesWithErrors(files), m_userInterface)) {
         std::tie(report.reviewFile, report.reviewEntry) = firstEntryWithError(files);
         return report;
     }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qm {
 
 class LocEntry;
@@ -35,8 +37,10 @@ class Exporter {
 public:
     Exporter(MyDocument &document, UserInterface &userInterface);
 
-    // Later files win for a base word that several give.
-    ExportReport makeLocalizedFiles(const QList<const LocFile *> &files);
+    // Later files win for a base word that several give. entriesWithErrors: what a caller that has
+    // already checked the files found (exportcheck.h), so that they are not checked again.
+    ExportReport makeLocalizedFiles(const QList<const LocFile *> &files,
+                                    std::optional<qsizetype> entriesWithErrors = std::nullopt);
     // The output folder, or none when the user cancels the folder panel.
     Word selectLocalizedFolder(const Word &sourcePath);
     // Merges the pairs into the dictionary file. A dictionary file that exists but cannot be read is

@@ -197,7 +197,7 @@ int runProjectExport(CommandContext &context)
     }
     qm::ScriptedUserInterface script = exportAnswers(*arguments, to);
     qm::Exporter exporter(document, script);
-    const qm::ExportReport report = exporter.makeLocalizedFiles(*files);
+    const qm::ExportReport report = exporter.makeLocalizedFiles(*files, entriesWithErrors);
     if (!script.unanswered().isEmpty()) {
         const qm::Question question = script.unanswered().constFirst();
         context.err << "quillmere-cli project: no option answers the question " << qm::questionName(question) << " ("
