@@ -31,6 +31,9 @@ private slots:
     void atomicWriteThroughALinkChangesItsTarget();
     void atomicWriteOntoAFolderLeavesIt();
     void atomicWriteIntoAMissingFolderCreatesNothing();
+    void readFileGivesEveryByte_data();
+    void readFileGivesEveryByte();
+    void readFileReadsAFileOfUntoldSize();
     void readFileFailures_data();
     void readFileFailures();
     void existence_data();
@@ -165,6 +168,41 @@ void FilesTest::atomicWriteIntoAMissingFolderCreatesNothing()
 {
     QVERIFY(!qm::writeFileAtomically(path(u"missing/a.strings"_s), "bytes").ok());
     QVERIFY(!qm::fileExistsAtPath(path(u"missing"_s)));
+}
+
+void FilesTest::readFileGivesEveryByte_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    for (qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(16383), qsizetype(16384), qsizetype(16385), qsizetype(3'000'001)})
+        QTest::addRow("%lld bytes", qlonglong(size)) << size;
+}
+
+void FilesTest::readFileGivesEveryByte()
+{
+    QFETCH(qsizetype, size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    make(u"data.bin"_s, bytes);
+    const auto read = qm::readFile(path(u"data.bin"_s));
+    QVERIFY(read.ok());
+    QCOMPARE(read->size(), size);
+    QVERIFY(*read == bytes);
+}
+
+// The system's own files tell a size of 0 and hold text all the same.
+void FilesTest::readFileReadsAFileOfUntoldSize()
+{
+#ifdef Q_OS_LINUX
+    const QString status = u"/proc/self/status"_s;
+    QCOMPARE(QFileInfo(status).size(), 0);
+    const auto read = qm::readFile(status);
+    QVERIFY(read.ok());
+    QVERIFY(read->startsWith("Name:"));
+    QVERIFY(read->contains("\nPid:"));
+#else
+    QSKIP("no file of untold size on this system");
+#endif
 }
 
 void FilesTest::readFileFailures_data()
