@@ -7,6 +7,7 @@
 #include "formats/plisttextreader.h"
 #include "formats/propertylist.h"
 #include "formats/stringsfilewriter.h"
+#include "formats/stringsutf8reader.h"
 #include "formats/textfile.h"
 #include "formats/textposition.h"
 #include "platform/files.h"
@@ -100,9 +101,12 @@ Result<QString> sourceText(const QString &path)
     }
     // What the system's own reader refuses (bytes that are not UTF-8, a file cut short) the application
     // never shows either: read as MacRoman or in part, its texts would be garbled or dropped unseen.
-    if (const Result<PlistValue> list = readPropertyList(*bytes); !list && !bytes->isEmpty())
-        return failure(Failure::Kind::Malformed, u"the system does not read this strings file: "_s + list.failure().describe(),
-                       path);
+    // Checked without building its map where the shortcut for UTF-8 can tell.
+    if (!bytes->isEmpty() && !stringsFileUtf8Reads(*bytes)) {
+        if (const Result<PlistValue> list = readPropertyList(*bytes); !list)
+            return failure(Failure::Kind::Malformed, u"the system does not read this strings file: "_s + list.failure().describe(),
+                           path);
+    }
     std::optional<QString> text = textFromFileData(*bytes);
     if (!text)
         return failure(Failure::Kind::Malformed, bytes->isEmpty() ? u"empty file"_s : u"text in no known encoding"_s, path);

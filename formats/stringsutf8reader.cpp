@@ -124,7 +124,9 @@ public:
     {
     }
 
-    std::optional<PlistDictionary> parse();
+    // The map, or none where the general reader is left to answer. Without `entries` the text is only
+    // checked: an empty map stands for a text that reads.
+    std::optional<PlistDictionary> parse(QList<PlistDictionary::Entry> *entries);
 
 private:
     bool atEnd() const { return m_pos >= m_end; }
@@ -134,40 +136,46 @@ private:
     }
 
     bool skipWhiteSpaceAndComments();
-    bool parseString(QString &text);
-    bool parseQuoted(QString &text);
+    // Without `text` a string is checked and not kept.
+    bool parseString(QString *text);
+    bool parseQuoted(QString *text);
     bool parseEscape(const uchar *&p, const uchar *close, char16_t *&out) const;
-    bool parseValueAndSemicolon(QString &text);
+    bool parseValueAndSemicolon(QString *text);
 
     const uchar *m_pos;
     const uchar *const m_end;
     const StringsFileEnd m_stringsFileEnd;
+    QString m_scratch; // where a checked text with escapes is decoded, reused
 };
 
-std::optional<PlistDictionary> StringsParser::parse()
+std::optional<PlistDictionary> StringsParser::parse(QList<PlistDictionary::Entry> *entries)
 {
     if (!skipWhiteSpaceAndComments())
         return std::nullopt;
     if (atEnd())
         return PlistDictionary(); // only comments and white space
     QString key;
-    if (!canStartString() || !parseString(key) || !skipWhiteSpaceAndComments() || atEnd())
+    QString *const keyText = entries ? &key : nullptr;
+    if (!canStartString() || !parseString(keyText) || !skipWhiteSpaceAndComments() || atEnd())
         return std::nullopt; // another kind of list, or one string alone
-    QList<PlistDictionary::Entry> entries;
-    entries.reserve((m_end - m_pos) / 32); // a pair is rarely shorter; never more than the text
+    if (entries)
+        entries->reserve((m_end - m_pos) / 32); // a pair is rarely shorter; never more than the text
     for (;;) {
         if (atEnd())
             return std::nullopt;
         if (*m_pos == ';') { // the shorthand "key"; for "key" = "key";
             ++m_pos;
-            PlistValue value(key);
-            entries.emplaceBack(std::move(key), std::move(value));
+            if (entries) {
+                PlistValue value(key);
+                entries->emplaceBack(std::move(key), std::move(value));
+            }
         } else if (*m_pos == '=') {
             ++m_pos;
             QString text;
-            if (!parseValueAndSemicolon(text))
+            if (!parseValueAndSemicolon(entries ? &text : nullptr))
                 return std::nullopt;
-            entries.emplaceBack(std::move(key), PlistValue(std::move(text)));
+            if (entries)
+                entries->emplaceBack(std::move(key), PlistValue(std::move(text)));
         } else {
             return std::nullopt;
         }
@@ -175,7 +183,7 @@ std::optional<PlistDictionary> StringsParser::parse()
             return std::nullopt;
         if (!canStartString())
             break;
-        if (!parseString(key) || !skipWhiteSpaceAndComments())
+        if (!parseString(keyText) || !skipWhiteSpaceAndComments())
             return std::nullopt;
     }
     // The map ends at what cannot start a key. The rest is dropped, but it is decoded all the same.
@@ -183,7 +191,7 @@ std::optional<PlistDictionary> StringsParser::parse()
         return std::nullopt;
     if (!isWellFormed(m_pos, m_end))
         return std::nullopt;
-    return PlistDictionary::fromEntries(std::move(entries));
+    return entries ? PlistDictionary::fromEntries(std::move(*entries)) : PlistDictionary();
 }
 
 bool StringsParser::skipWhiteSpaceAndComments()
@@ -222,7 +230,7 @@ bool StringsParser::skipWhiteSpaceAndComments()
 }
 
 // After the equals sign.
-bool StringsParser::parseValueAndSemicolon(QString &text)
+bool StringsParser::parseValueAndSemicolon(QString *text)
 {
     if (!skipWhiteSpaceAndComments() || !canStartString() || !parseString(text) || !skipWhiteSpaceAndComments())
         return false;
@@ -232,18 +240,19 @@ bool StringsParser::parseValueAndSemicolon(QString &text)
     return true;
 }
 
-bool StringsParser::parseString(QString &text)
+bool StringsParser::parseString(QString *text)
 {
     if (*m_pos == '"' || *m_pos == '\'')
         return parseQuoted(text);
     const uchar *start = m_pos;
     while (m_pos < m_end && isUnquotedStringCharacter(*m_pos))
         ++m_pos;
-    text = QString::fromLatin1(reinterpret_cast<const char *>(start), m_pos - start);
+    if (text)
+        *text = QString::fromLatin1(reinterpret_cast<const char *>(start), m_pos - start);
     return true;
 }
 
-bool StringsParser::parseQuoted(QString &text)
+bool StringsParser::parseQuoted(QString *text)
 {
     const uchar quote = *m_pos++;
     // Find the closing quote first: the text is then built once.
@@ -264,12 +273,14 @@ bool StringsParser::parseQuoted(QString &text)
     }
     const qsizetype length = close - m_pos;
     if (!escaped && ascii) { // the common case
-        text = QString::fromLatin1(reinterpret_cast<const char *>(m_pos), length);
+        if (text)
+            *text = QString::fromLatin1(reinterpret_cast<const char *>(m_pos), length);
         m_pos = close + 1;
         return true;
     }
-    text = QString(length, Qt::Uninitialized); // UTF-16 never takes more units than UTF-8 bytes
-    char16_t *begin = reinterpret_cast<char16_t *>(text.data());
+    QString &decoded = text ? *text : m_scratch;
+    decoded.resize(length); // UTF-16 never takes more units than UTF-8 bytes
+    char16_t *begin = reinterpret_cast<char16_t *>(decoded.data());
     char16_t *out = begin;
     const uchar *p = m_pos;
     while ((p = copyAscii(p, close, out)) < close) {
@@ -285,7 +296,7 @@ bool StringsParser::parseQuoted(QString &text)
         out = appendCodePoint(code, out);
         p += sequence;
     }
-    text.truncate(out - begin);
+    decoded.truncate(out - begin);
     m_pos = close + 1;
     return true;
 }
@@ -339,16 +350,34 @@ bool StringsParser::parseEscape(const uchar *&p, const uchar *close, char16_t *&
 
 } // namespace
 
-std::optional<PlistDictionary> readStringsFileUtf8(QByteArrayView bytes, StringsFileEnd end)
+namespace {
+
+// The parser over the bytes after a UTF-8 mark, or none for what the general reader refuses at once
+// (an empty file) or reads in another encoding: UTF-16 and UTF-32 (marks, or a zero byte in the first
+// two). XML starts with "<", which cannot start a key.
+std::optional<StringsParser> parserFor(QByteArrayView bytes, StringsFileEnd end)
 {
     const auto *b = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype size = bytes.size();
-    // What the general reader refuses at once (an empty file) or reads in another encoding: UTF-16 and
-    // UTF-32 (marks, or a zero byte in the first two). XML starts with "<", which cannot start a key.
     if (size == 0 || (size > 2 && (b[0] == 0 || b[1] == 0 || b[0] == 0xFF || b[0] == 0xFE)))
         return std::nullopt;
     const qsizetype start = size > 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
-    return StringsParser(b + start, b + size, end).parse();
+    return StringsParser(b + start, b + size, end);
+}
+
+} // namespace
+
+std::optional<PlistDictionary> readStringsFileUtf8(QByteArrayView bytes, StringsFileEnd end)
+{
+    std::optional<StringsParser> parser = parserFor(bytes, end);
+    QList<PlistDictionary::Entry> entries;
+    return parser ? parser->parse(&entries) : std::nullopt;
+}
+
+bool stringsFileUtf8Reads(QByteArrayView bytes, StringsFileEnd end)
+{
+    std::optional<StringsParser> parser = parserFor(bytes, end);
+    return parser && parser->parse(nullptr).has_value();
 }
 
 } // namespace qm

@@ -15,5 +15,8 @@ namespace qm {
 // reader then gives the value or the reason, which this one always agrees with.
 std::optional<PlistDictionary> readStringsFileUtf8(QByteArrayView bytes,
                                                    StringsFileEnd end = StringsFileEnd::AtFirstNonKey);
+// Whether that reader reads the bytes, without keeping a text of them: true says the general reader
+// reads them too; false leaves the answer to it.
+bool stringsFileUtf8Reads(QByteArrayView bytes, StringsFileEnd end = StringsFileEnd::AtFirstNonKey);
 
 } // namespace qm

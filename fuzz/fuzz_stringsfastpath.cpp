@@ -7,10 +7,13 @@
 
 namespace {
 
-// Wherever the shortcut answers, the general way must give the same map, key for key in the same order.
+// Wherever the shortcut answers (its check alone answering the same), the general way must give the
+// same map, key for key in the same order.
 void compare(const QByteArray &bytes, qm::StringsFileEnd end)
 {
     const std::optional<qm::PlistDictionary> shortcut = qm::readStringsFileUtf8(bytes, end);
+    if (qm::stringsFileUtf8Reads(bytes, end) != shortcut.has_value())
+        std::abort();
     if (!shortcut)
         return;
     const qm::Result<qm::PlistValue> general = qm::readDecodedPropertyList(bytes, end);

@@ -15,12 +15,15 @@ using qm::PlistValue;
 namespace {
 
 // Empty when the shortcut and the general way agree on bytes, else how they differ; the reader as
-// callers see it must give what the general way gives, failures included.
+// callers see it must give what the general way gives, failures included, and the shortcut's check
+// alone must answer as its reading does.
 QString disagreement(const QByteArray &bytes, bool &taken)
 {
     const std::optional<PlistDictionary> shortcut = qm::readStringsFileUtf8(bytes);
     const qm::Result<PlistValue> general = qm::readDecodedPropertyList(bytes);
     taken = shortcut.has_value();
+    if (qm::stringsFileUtf8Reads(bytes) != taken)
+        return u"checking alone and reading disagree on whether the shortcut reads it"_s;
     if (shortcut) {
         if (!general)
             return u"the shortcut reads what fails: "_s + general.failure().describe();
