@@ -172,12 +172,12 @@ constexpr benchmark::TimeUnit kUnit = benchmark::kMillisecond;
 
 } // namespace
 
-BENCHMARK(BM_ParseSourceOnly)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
-BENCHMARK(BM_ReadTextOnly)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
-BENCHMARK(BM_Read)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
-BENCHMARK(BM_Search)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
-BENCHMARK(BM_FilterRebuild)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
-BENCHMARK(BM_Write)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
-BENCHMARK(BM_WholeCycle)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
+BENCHMARK(BM_ParseSourceOnly)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
+BENCHMARK(BM_ReadTextOnly)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
+BENCHMARK(BM_Read)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
+BENCHMARK(BM_Search)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
+BENCHMARK(BM_FilterRebuild)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
+BENCHMARK(BM_Write)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
+BENCHMARK(BM_WholeCycle)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(kUnit)->Complexity(benchmark::oN);
 
 QM_BENCHMARK_MAIN();
