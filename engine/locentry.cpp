@@ -19,7 +19,7 @@ constexpr QStringView kValueEnd = u"\";";
 // The quoted value from `start` up to the first quote and semicolon whose quote is not escaped. A
 // translation may hold an escaped quote before a semicolon; passing over it keeps that translation
 // whole. A line whose only ending is escaped ends there as before.
-Word valueFrom(QStringView text, qsizetype start)
+std::optional<QStringView> valueViewFrom(QStringView text, qsizetype start)
 {
     if (start >= text.size())
         return std::nullopt;
@@ -37,16 +37,28 @@ Word valueFrom(QStringView text, qsizetype start)
     }
     if (first <= start)
         return std::nullopt;
-    return text.sliced(start, first - start).toString();
+    return text.sliced(start, first - start);
+}
+
+Word valueFrom(QStringView text, qsizetype start)
+{
+    const std::optional<QStringView> value = valueViewFrom(text, start);
+    return value ? Word(value->toString()) : std::nullopt;
 }
 
 // The same after the first " = \"" at or after `from`.
-Word valueAfter(QStringView text, qsizetype from)
+std::optional<QStringView> valueViewAfter(QStringView text, qsizetype from)
 {
     const qsizetype at = indexOfExact(text, kValueStart, from);
     if (at < 0)
         return std::nullopt;
-    return valueFrom(text, at + kValueStart.size());
+    return valueViewFrom(text, at + kValueStart.size());
+}
+
+Word valueAfter(QStringView text, qsizetype from)
+{
+    const std::optional<QStringView> value = valueViewAfter(text, from);
+    return value ? Word(value->toString()) : std::nullopt;
 }
 
 // The strings line of an entry whose base word is empty ("" = ...): the cutting rules would reach
@@ -137,13 +149,14 @@ void LocEntry::finishInitWithEntry(const QString &entry)
     setText(entry);
     if (!m_hasCheck)
         setCheck(false);
-    const Word translation = localizedWord();
+    const std::optional<QStringView> translation = localizedWordViewOf(m_entry);
+    const qsizetype translationLength = translation ? translation->size() : 0;
     // The base word is cut only when the translation leaves the rule open.
-    if (wordLength(translation) != 0 && translation != u" "_s)
+    if (translationLength != 0 && *translation != u" ")
         return;
     const Word base = baseWord();
-    const bool bothEmpty = wordLength(base) == 0 && wordLength(translation) == 0;
-    const bool bothSpace = base == u" "_s && translation == u" "_s;
+    const bool bothEmpty = wordLength(base) == 0 && translationLength == 0;
+    const bool bothSpace = base == u" "_s && translation && *translation == u" ";
     if (bothEmpty || bothSpace)
         setCheck(true);
 }
@@ -215,10 +228,16 @@ Word LocEntry::baseWordOf(QStringView text, bool leopard)
 
 Word LocEntry::localizedWordOf(QStringView text)
 {
+    const std::optional<QStringView> word = localizedWordViewOf(text);
+    return word ? Word(word->toString()) : std::nullopt;
+}
+
+std::optional<QStringView> LocEntry::localizedWordViewOf(QStringView text)
+{
     const qsizetype line = pairLineStart(text);
     if (line >= text.size())
         return std::nullopt;
-    return valueAfter(text, line);
+    return valueViewAfter(text, line);
 }
 
 QString LocEntry::entryBody() const
@@ -260,6 +279,22 @@ QString LocEntry::lookUpKey() const
     return unescapeStringsText(wordText(key));
 }
 
+std::optional<QStringView> LocEntry::localizedTextView(QString &unescaped) const
+{
+    if (isPlainEntry()) {
+        const Word text = localizedText();
+        if (!text)
+            return std::nullopt;
+        unescaped = *text;
+        return QStringView(unescaped);
+    }
+    const std::optional<QStringView> translation = localizedWordViewOf(m_entry);
+    if (!translation || !translation->contains(u'\\'))
+        return translation;
+    unescaped = unescapeStringsText(*translation);
+    return QStringView(unescaped);
+}
+
 Word LocEntry::localizedText() const
 {
     if (!isPlainEntry()) {
@@ -291,11 +326,13 @@ void LocEntry::setLocalizedText(const Word &text)
 {
     if (!text)
         return;
-    const QString escaped = escapeStringsText(*text);
-    setEscapedLocalizedWord(escaped, !wordsEqual(localizedWord(), escaped));
+    QString store;
+    const QStringView escaped = escapedStringsText(*text, store);
+    const std::optional<QStringView> current = localizedWordViewOf(m_entry);
+    setEscapedLocalizedWord(escaped, !current || *current != escaped);
 }
 
-void LocEntry::setEscapedLocalizedWord(const QString &escaped, bool changed)
+void LocEntry::setEscapedLocalizedWord(QStringView escaped, bool changed)
 {
     if (changed)
         setCheck(true);
@@ -312,7 +349,11 @@ void LocEntry::setEscapedLocalizedWord(const QString &escaped, bool changed)
 
 void LocEntry::checkNeedToLocalize()
 {
-    if (wordsEqual(localizedWord(), baseWord()))
+    const std::optional<QStringView> translation = localizedWordViewOf(m_entry);
+    if (!translation)
+        return;
+    const Word base = baseWord();
+    if (base && *translation == *base)
         setCheck(true);
 }
 

@@ -71,6 +71,9 @@ public:
     // the base word; a translation set into it is escaped like any other.
     Word baseText() const;
     Word localizedText() const;
+    // The same translation without a copy where the entry's text holds it without escapes; else it is
+    // put into `unescaped`, which the view then shows. For loops over every entry of a file.
+    std::optional<QStringView> localizedTextView(QString &unescaped) const;
     // The name the entry goes by in its file, as read: the strings key (for an interface file the
     // object ID and property), or the base word for an entry without a key.
     QString lookUpKey() const;
@@ -99,6 +102,7 @@ public:
     // The words of an entry text, for readers that need them without making an entry.
     static Word baseWordOf(QStringView text) { return baseWordOf(text, isLeopardNibEntryText(text)); }
     static Word localizedWordOf(QStringView text);
+    static std::optional<QStringView> localizedWordViewOf(QStringView text); // the same, in place
     static Word keyWordOf(QStringView text) { return keyWordOf(text, isLeopardNibEntryText(text)); }
     static Word wordTypeOf(QStringView text);
     static bool isLeopardNibEntryText(QStringView text);
@@ -107,7 +111,7 @@ private:
     LocEntry() = default;
     void finishInitWithEntry(const QString &entry);
     void setText(const QString &text);
-    void setEscapedLocalizedWord(const QString &escaped, bool changed);
+    void setEscapedLocalizedWord(QStringView escaped, bool changed);
     bool isPlainEntry() const { return !m_entry.startsWith(u"/*"); }
     static Word baseWordOf(QStringView text, bool leopard);
     static Word keyWordOf(QStringView text, bool leopard);

@@ -17,7 +17,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <bit>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -55,8 +57,10 @@ void translate(LocEntry &entry, const StringsPair &pair, const PlistDictionary *
 
 QString entryTextOf(const StringsPair &pair)
 {
-    const QString key = escapeStringsText(pair.key);
-    const QString base = escapeStringsText(pair.value);
+    QString keyStore;
+    QString baseStore;
+    const QStringView key = escapedStringsText(pair.key, keyStore);
+    const QStringView base = escapedStringsText(pair.value, baseStore);
     QString text;
     text.reserve(key.size() + 3 * base.size() + 20);
     text.append(u"/* \"").append(key).append(u"\"=\"").append(base).append(u"\" */\n\"").append(base);
@@ -64,26 +68,57 @@ QString entryTextOf(const StringsPair &pair)
     return text;
 }
 
+// The place of each key among the pairs kept: an open-addressed table of places that holds no copy
+// of the keys, cheaper than a hash of strings for a million of them.
+class KeyPlaces {
+public:
+    KeyPlaces(const QList<StringsPair> &pairs, qsizetype count)
+        : m_pairs(pairs)
+        , m_slots(size_t(std::bit_ceil(quint64(std::max<qsizetype>(count, 4)) * 2)), 0)
+    {
+    }
+
+    // The key's place, or -1; its slot in `slot` for an insert().
+    qsizetype find(QStringView key, size_t &slot) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (slot = qHash(key, QHashSeed::globalSeed()) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+            if (m_pairs.at(m_slots[slot] - 1).key == key)
+                return m_slots[slot] - 1;
+        }
+        return -1;
+    }
+    bool contains(QStringView key) const
+    {
+        size_t slot = 0;
+        return find(key, slot) >= 0;
+    }
+    // At most the count given at the start; `slot` from the find() that missed.
+    void insert(size_t slot, qsizetype place) { m_slots[slot] = quint32(place + 1); }
+
+private:
+    const QList<StringsPair> &m_pairs;
+    std::vector<quint32> m_slots; // place + 1, 0 for free; at most half full
+};
+
 // A repeated key is one pair: the first one's place, the last one's value (the platform keeps the last).
-// `seen` gives each key's place in the result.
-QList<StringsPair> uniquePairs(QList<StringsPair> &&pairs, QHash<QString, qsizetype> &seen)
+// `places` gives each key's place in `unique`.
+void keepUniquePairs(QList<StringsPair> &&pairs, QList<StringsPair> &unique, KeyPlaces &places)
 {
-    seen.reserve(pairs.size());
-    QList<StringsPair> unique;
     unique.reserve(pairs.size());
     for (StringsPair &pair : pairs) {
-        const auto at = seen.constFind(pair.key);
-        if (at == seen.cend()) {
-            seen.insert(pair.key, unique.size());
+        size_t slot = 0;
+        const qsizetype at = places.find(pair.key, slot);
+        if (at < 0) {
+            places.insert(slot, unique.size());
             unique.append(std::move(pair));
             continue;
         }
-        StringsPair &first = unique[*at];
+        StringsPair &first = unique[at];
         first.value = std::move(pair.value);
         if (first.comment.isEmpty())
             first.comment = std::move(pair.comment);
     }
-    return unique;
 }
 
 // The decoded text of a source, or why there is none. A strings file built into a shipped bundle as
@@ -141,8 +176,9 @@ Result<qsizetype> StringsFormat::readText(LocFile &file, QStringView text, const
     Result<StringsFilePairs> read = readStringsFilePairs(text);
     if (!read)
         return read.failure();
-    QHash<QString, qsizetype> keys;
-    const QList<StringsPair> pairs = uniquePairs(std::move(read->pairs), keys);
+    QList<StringsPair> pairs;
+    KeyPlaces keys(pairs, read->pairs.size());
+    keepUniquePairs(std::move(read->pairs), pairs, keys);
     if (pairs.isEmpty() && read->unreadFrom >= 0) {
         const TextPosition stop = textPosition(text, read->unreadFrom);
         return failure(Failure::Kind::Malformed, u"the platform reads no pair from this text"_s, {}, stop.line, stop.column);
@@ -307,20 +343,26 @@ LocalizedStrings localizedStrings(const LocFile &file, QStringView source, const
     if (withDictionaryPairs)
         firsts.reserve(size_t(entries.size()));
     EntryFinder finder(entries);
+    QString unescaped;
     qsizetype copied = 0;
     for (const StringsPair &pair : pairs) {
         const qsizetype at = finder.find(pair.key);
         if (at < 0)
             continue;
-        const Word translation = entries.at(at)->localizedText();
+        const LocEntry &entry = *entries.at(at);
+        const std::optional<QStringView> translation = entry.localizedTextView(unescaped);
+        const bool translated = translation && *translation != pair.value;
+        // Only a translation the dictionary may learn is kept past this pair.
         if (withDictionaryPairs && finder.visits(at) == 1)
-            firsts.push_back({at, &pair, translation});
-        if (!translation || *translation == pair.value)
+            firsts.push_back({at, &pair, translated || (translation && entry.isDone()) ? Word(translation->toString()) : Word()});
+        if (!translated)
             continue; // the source's own characters stay
         text.append(source.sliced(copied, pair.valueStart - copied));
         if (pair.valueLength == 0)
             text.append(u" = "); // `"key";` stands for the key as its value
-        text.append(u'"').append(escapeStringsText(*translation)).append(u'"');
+        text.append(u'"');
+        appendEscapedStringsText(text, *translation);
+        text.append(u'"');
         copied = pair.valueStart + pair.valueLength;
     }
     text.append(source.sliced(copied));

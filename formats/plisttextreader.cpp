@@ -115,12 +115,12 @@ public:
 
     Result<PlistValue> parseTopLevel();
     // Makes parseTopLevel() put the pairs of the root map into `pairs` instead of building the map.
-    // Without comments, texts without escapes refer to the parsed text rather than being copied.
+    // Their texts without escapes refer to the parsed text rather than being copied.
     void recordPairsInto(QList<StringsPair> &pairs, bool withComments)
     {
         m_pairs = &pairs;
         m_withComments = withComments;
-        m_referTexts = !withComments;
+        m_referTexts = true;
     }
     // After a strings file: where the reading stopped short of the end, or -1.
     qsizetype unreadFrom() const { return m_stoppedAt ? m_stoppedAt - m_begin : -1; }

@@ -42,10 +42,11 @@ struct StringsFilePairs {
 // Every pair of a strings file (the form without braces, or one map in braces) in file order, exactly
 // those the platform reads, a repeated key as often as it is written. Pairs whose value is not a text
 // are left out. A failure, with line and column, wherever the platform's reader fails, and for a text
-// whose root is not a map.
+// whose root is not a map. Keys and values without escapes refer to `text`, which must outlive them
+// (copy one to keep it); comments are the pairs' own.
 enum class StringsPairsUse {
-    Reading, // every field is the pair's own
-    Writing  // no comments, and texts without escapes refer to `text`, which must outlive them: faster
+    Reading, // with comments
+    Writing  // without comments: faster
 };
 Result<StringsFilePairs> readStringsFilePairs(QStringView text, StringsPairsUse use = StringsPairsUse::Reading);
 

@@ -25,20 +25,35 @@ QString escapeStringsText(QStringView text)
         return text.toString();
     QString escaped;
     escaped.reserve(text.size() + 8);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\': escaped += u"\\\\"; break;
-        case u'"': escaped += u"\\\""; break;
-        case u'\n': escaped += u"\\n"; break;
-        case u'\r': escaped += u"\\r"; break;
-        default:
-            if (needsEscape(c))
-                escaped += u"\\U"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
-            else
-                escaped += c;
+    appendEscapedStringsText(escaped, text);
+    return escaped;
+}
+
+QStringView escapedStringsText(QStringView text, QString &store)
+{
+    if (std::none_of(text.begin(), text.end(), needsEscape))
+        return text;
+    store = escapeStringsText(text);
+    return store;
+}
+
+void appendEscapedStringsText(QString &out, QStringView text)
+{
+    const QChar *run = text.begin(); // the characters since the last escape, appended at once
+    for (const QChar *c = text.begin(); c != text.end(); ++c) {
+        if (!needsEscape(*c))
+            continue;
+        out.append(QStringView(run, c));
+        run = c + 1;
+        switch (c->unicode()) {
+        case u'\\': out += u"\\\\"; break;
+        case u'"': out += u"\\\""; break;
+        case u'\n': out += u"\\n"; break;
+        case u'\r': out += u"\\r"; break;
+        default: out += u"\\U"_s + QString::number(c->unicode(), 16).rightJustified(4, u'0');
         }
     }
-    return escaped;
+    out.append(QStringView(run, text.end()));
 }
 
 QString stringsFileLine(QStringView key, QStringView value)

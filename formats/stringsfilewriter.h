@@ -13,6 +13,11 @@ namespace qm {
 // back: backslashes and quotes escaped, line breaks written as \n and \r, other control characters
 // but the tab as \U escapes, everything else as it is.
 QString escapeStringsText(QStringView text);
+// The same without a copy: the text itself where it needs no escape, else its escaped form, put
+// into `store`.
+QStringView escapedStringsText(QStringView text, QString &store);
+// The same text escaped onto the end of `out`, without a copy of its own.
+void appendEscapedStringsText(QString &out, QStringView text);
 
 // One pair as a line of a strings file, `"key" = "value";` and a line feed, both texts escaped.
 QString stringsFileLine(QStringView key, QStringView value);
