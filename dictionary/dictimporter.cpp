@@ -66,22 +66,31 @@ QStringList DictImporter::extensions(Source source, const QStringList &bundleFil
     return {};
 }
 
-void DictImporter::importFiles(const QStringList &paths, const QStringList &bundleFileTypes)
+DictImportReport DictImporter::importFiles(const QStringList &paths, const QStringList &bundleFileTypes)
 {
+    DictImportReport report;
     const QStringList stringTables = extensions(Source::StringTables, bundleFileTypes);
     for (const QString &path : paths) {
         const QString extension = QFileInfo(path).suffix();
-        if (stringTables.contains(extension))
-            m_browser.addDictionaryFromFile(path);
-        else if (bundleFileTypes.contains(extension))
+        Status imported = success();
+        const bool missing = !QFileInfo::exists(path);
+        if (missing && (stringTables.contains(extension) || bundleFileTypes.contains(extension)))
+            imported = failure(Failure::Kind::NotFound, u"no such file"_s, path);
+        else if (stringTables.contains(extension)) {
+            if (!m_browser.addDictionaryFromFile(path))
+                imported = failure(Failure::Kind::Malformed, u"not a strings file that reads"_s, path);
+        } else if (bundleFileTypes.contains(extension))
             importDictionaryFromApp(path);
         else if (extension == s_glossaryExtension)
-            importDictionaryFromAdFile(path);
+            imported = importDictionaryFromAdFile(path);
         else if (extension == s_translationMemoryExtension)
-            importDictionaryFromTmxFile(path);
+            imported = importDictionaryFromTmxFile(path);
+        if (!imported)
+            report.refused.append(imported.failure());
     }
     m_browser.setEdited(true);
-    (void)m_browser.saveDictionary();
+    report.saved = m_browser.saveDictionary();
+    return report;
 }
 
 void DictImporter::registerUndoOfImport()
@@ -143,16 +152,22 @@ void DictImporter::importDictionaryFromLocFile(const Notification &notification)
     file->deleteLater();
 }
 
-void DictImporter::importDictionaryFromAdFile(const QString &path)
+Status DictImporter::importDictionaryFromAdFile(const QString &path)
 {
     registerUndoOfImport();
     const Result<QByteArray> bytes = readFile(path);
     if (!bytes)
-        return;
+        return bytes.failure();
+    Status whole = checkGlossaryData(*bytes);
+    if (!whole) {
+        Failure named = whole.failure();
+        named.path = path;
+        whole = named;
+    }
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(*bytes);
     if (decoder.hasError())
-        return;
+        return whole;
     const Word originalShort = m_browser.originalLanguageShort();
     const Word localizeShort = m_browser.localizeLanguageShort();
     DictEntryList added;
@@ -167,16 +182,20 @@ void DictImporter::importDictionaryFromAdFile(const QString &path)
     }
     if (!added.isEmpty())
         m_browser.appendEntries(added);
+    return whole;
 }
 
-void DictImporter::importDictionaryFromTmxFile(const QString &path)
+Status DictImporter::importDictionaryFromTmxFile(const QString &path)
 {
     const Result<DictEntryList> added = dictEntriesOfTmxFile(path, wordText(m_browser.originalLanguageShort()),
                                                              wordText(m_browser.localizeLanguageShort()));
-    if (!added || added->isEmpty())
-        return;
+    if (!added)
+        return added.failure();
+    if (added->isEmpty())
+        return success();
     registerUndoOfImport();
     m_browser.appendEntries(*added);
+    return success();
 }
 
 } // namespace qm

@@ -229,8 +229,10 @@ Status DictWindowController::saveDictionary()
         return text.toUtf8();
     });
     // A failed write leaves the list edited, so that nothing of it is taken for saved.
-    if (!saved)
+    if (!saved) {
+        emit saveFailed(saved.failure());
         return saved;
+    }
     m_filePairs = std::move(written);
     if (!added.isEmpty())
         appendEntries(added);

@@ -64,7 +64,8 @@ public:
     void addDictionaries(const std::vector<const PlistDictionary *> &maps);
     // Appends the pairs as they are, listed or not.
     void appendEntries(const DictEntryList &entries);
-    // Writes the list to the file if edited; a failed write is not reported (the result says it).
+    // Writes the list to the file if edited; a failed write leaves it edited and is told by the result
+    // and by saveFailed.
     Status saveDictionary();
     // Puts backup `number` of the file (1 = the newest, see DictionaryBackups) back and shows it, unsaved
     // edits saved first; the replaced file becomes backup 1, so the restore can be undone the same way.
@@ -93,6 +94,9 @@ signals:
     void entriesChanged();
     void arrangedRowsChanged();
     void editedChanged(bool edited);
+    // A write of the edited list failed (a full disk, a folder that cannot be written): the list stays
+    // edited. Whatever asked for the save (an import, an export, the end of the program) hears it here.
+    void saveFailed(const qm::Failure &failure);
 
 private:
     void loadFile();

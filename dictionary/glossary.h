@@ -25,7 +25,7 @@ struct GlossarySet {
 // text such as Database or Transfer is taken whole; texts keep their spaces, entities decoded.
 std::vector<GlossarySet> readGlossarySets(QStringView text);
 
-// Why a glossary file's bytes cannot be imported whole, for the command line to say: not UTF-8, no
+// Why a glossary file's bytes cannot be imported whole, for an import to say: not UTF-8, no
 // translation set at all, or a set left open (a file cut short).
 Status checkGlossaryData(const QByteArray &bytes);
 

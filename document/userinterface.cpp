@@ -29,6 +29,8 @@ QString questionName(Question question)
     case Question::ConfirmReplaceUnreadableFiles: return u"ConfirmReplaceUnreadableFiles"_s;
     case Question::OfferRecovery: return u"OfferRecovery"_s;
     case Question::ReportDictionarySetAside: return u"ReportDictionarySetAside"_s;
+    case Question::ReportDictionarySaveFailed: return u"ReportDictionarySaveFailed"_s;
+    case Question::ReportDictionaryImportProblems: return u"ReportDictionaryImportProblems"_s;
     case Question::ReportOpenFailed: return u"ReportOpenFailed"_s;
     case Question::ReportRestoreFailed: return u"ReportRestoreFailed"_s;
     case Question::ReportSaveFailed: return u"ReportSaveFailed"_s;

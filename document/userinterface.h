@@ -38,6 +38,8 @@ enum class Question {
     ConfirmReplaceUnreadableFiles,
     OfferRecovery,
     ReportDictionarySetAside,
+    ReportDictionarySaveFailed,
+    ReportDictionaryImportProblems,
     ReportOpenFailed,
     ReportRestoreFailed,
     ReportSaveFailed,

@@ -78,6 +78,7 @@ DictBrowserWindow::DictBrowserWindow(DictWindowController *browser, UserDefaults
     m_searchField->setText(m_browser->searchText());
 
     connect(m_browser, &DictWindowController::editedChanged, this, &QWidget::setWindowModified);
+    connect(m_browser, &DictWindowController::saveFailed, this, &DictBrowserWindow::tellSaveFailed);
     connect(m_browser, &DictWindowController::arrangedRowsChanged, this, &DictBrowserWindow::showCount);
     connect(m_browser, &DictWindowController::arrangedRowsChanged, this, &DictBrowserWindow::refreshActions);
     connect(m_browser->undoManager(), &QUndoStack::indexChanged, this, &DictBrowserWindow::refreshActions);
@@ -329,7 +330,31 @@ void DictBrowserWindow::openFileForType(Question question, const QString &title,
     const std::optional<QStringList> chosen = userInterface().runOpenPanel(request);
     if (!chosen)
         return;
-    m_browser->importer().importFiles(*chosen, m_bundleFileTypes);
+    const DictImportReport report = m_browser->importer().importFiles(*chosen, m_bundleFileTypes);
+    if (report.refused.isEmpty())
+        return;
+    QStringList reasons;
+    for (const Failure &refused : report.refused)
+        reasons.append(refused.describe());
+    AlertRequest notice(Question::ReportDictionaryImportProblems);
+    notice.title = localizedString(u"Some files could not be imported whole"_s);
+    notice.message = localizedString(u"What they hold that could be read was imported, with the other files."_s)
+                     + u"\n\n"_s + reasons.join(u'\n');
+    notice.defaultButton = localizedString(u"OK"_s);
+    notice.sheet = true;
+    userInterface().runAlert(notice);
+}
+
+void DictBrowserWindow::tellSaveFailed(const Failure &failure)
+{
+    AlertRequest notice(Question::ReportDictionarySaveFailed);
+    notice.title = localizedString(u"The dictionary could not be saved."_s);
+    notice.message = failure.describe() + u"\n\n"_s
+                     + localizedString(u"The file is left as it was, and your changes are kept in this window "
+                                       "until they can be saved."_s);
+    notice.defaultButton = localizedString(u"OK"_s);
+    notice.sheet = true;
+    userInterface().runAlert(notice);
 }
 
 void DictBrowserWindow::keepCopyAndStartAnew()

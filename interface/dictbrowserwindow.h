@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/userinterface.h"
+#include "platform/result.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -64,6 +65,7 @@ private:
     void buildMenus();
     void setUpTable();
     void openFileForType(Question question, const QString &title, const QStringList &extensions);
+    void tellSaveFailed(const Failure &failure);
     void searchNow();
     void showNames();
     void showReadOnlyState();

@@ -62,6 +62,24 @@ void SmallDisk::empty()
 {
     m_full = false;
     QFile::remove(m_folder.filePath(QString::fromLatin1(fillerName)));
+    if (m_ownLimit) {
+        ::setrlimit(RLIMIT_FSIZE, &*m_ownLimit);
+        m_ownLimit.reset();
+    }
+}
+
+void SmallDisk::applyToThisProcess()
+{
+    if (m_mounted || !m_full || m_ownLimit)
+        return;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_ownLimit = limit;
+    // A write past the limit then fails with EFBIG instead of ending the process.
+    ::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 void SmallDisk::applyTo(QProcess &process) const

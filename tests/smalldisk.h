@@ -3,6 +3,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
+
+#include <sys/resource.h>
+
 class QProcess;
 
 namespace qmtest {
@@ -28,11 +32,14 @@ public:
     void empty();
     // Makes a process started from now on meet the full disk where no file system could be mounted.
     void applyTo(QProcess &process) const;
+    // The same for this process, until empty(): for what a test drives in its own process.
+    void applyToThisProcess();
 
 private:
     QTemporaryDir m_folder;
     bool m_mounted = false;
     bool m_full = false;
+    std::optional<rlimit> m_ownLimit; // this process's limit before applyToThisProcess()
 };
 
 } // namespace qmtest

@@ -5,7 +5,6 @@
 #include "dictionary/dictionarybackups.h"
 #include "dictionary/dictionarycleaner.h"
 #include "dictionary/dictwindowcontroller.h"
-#include "dictionary/glossary.h"
 #include "dictionary/suggestionindex.h"
 #include "dictionary/tmxexchange.h"
 #include "document/languagetable.h"
@@ -147,29 +146,19 @@ int import(const QString &path, const QStringList &codes, const QStringList &fil
                     << "\nquillmere-cli dict: the dictionary file is left as it is; nothing was imported\n";
         return 1;
     }
-    // Each file that cannot be imported whole is named; the others are imported all the same.
-    int status = 0;
-    for (const QString &file : files) {
-        if (!QFileInfo::exists(file)) {
-            context.err << "quillmere-cli dict: " << file << ": no such file\n";
-            status = 1;
-        } else if (QFileInfo(file).suffix() == u"ad") {
-            const qm::Result<QByteArray> bytes = qm::readFile(file);
-            const qm::Status usable = bytes ? qm::checkGlossaryData(*bytes) : qm::Status(bytes.failure());
-            if (!usable) {
-                context.err << "quillmere-cli dict: " << file << ": " << usable.failure().text << '\n';
-                status = 1;
-            }
-        }
-    }
     browser.importer().setFormatEnvironment(formatEnvironmentFromDefaults());
     browser.registerMyNotifications();
     const qsizetype before = browser.entries().size();
-    browser.importer().importFiles(files, controller.bundleFileTypes());
+    const qm::DictImportReport report = browser.importer().importFiles(files, controller.bundleFileTypes());
+    // Each file that cannot be imported whole is named; the others are imported all the same.
+    for (const qm::Failure &refused : report.refused)
+        context.err << "quillmere-cli dict: " << refused.describe() << '\n';
+    const int status = report.refused.isEmpty() ? 0 : 1;
     // Interface files read by nibtool bring their pairs on the event loop.
     while (browser.importer().pendingImportCount() > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const qm::Status saved = browser.isEdited() ? browser.saveDictionary() : qm::success();
+    const qm::Status saved = !report.saved ? report.saved : browser.isEdited() ? browser.saveDictionary()
+                                                                               : qm::success();
     if (!saved) {
         context.err << "quillmere-cli dict: " << saved.failure().describe() << '\n';
         return 1;

@@ -134,6 +134,8 @@ void DictCommandTest::importNamesWhatItCannotImport_data()
     QTest::newRow("cut short") << u"Cut.ad"_s << QByteArray("<TranslationSet><base loc=\"en\">Open</base><tran loc")
                                << u"not closed"_s;
     QTest::newRow("no set") << u"Notes.ad"_s << QByteArray("<glossary/>") << u"no translation set"_s;
+    QTest::newRow("strings file that does not read") << u"Broken.strings"_s << QByteArray("\"Open\" = \"Ouv")
+                                                     << u"not a strings file that reads"_s;
 }
 
 void DictCommandTest::importNamesWhatItCannotImport()

@@ -1,3 +1,4 @@
+#include "tests/smalldisk.h"
 #include "tests/testsupport.h"
 
 #include "dictionary/dictentrytablemodel.h"
@@ -133,6 +134,8 @@ private slots:
     void imports_data();
     void imports();
     void cancelledImportWritesNothing();
+    void importNamesWhatItCannotImport();
+    void failedSaveIsShownAndKeepsTheEdits();
     void undoAfterImport();
     void searchFilter();
     void addRowClearsFilterAndEdits();
@@ -305,6 +308,85 @@ void DictBrowserWindowTest::cancelledImportWritesNothing()
     QVERIFY(!f.browser->isEdited());
     QCOMPARE(read(f.path), before);
     QVERIFY(!f.window->action(u"undoAction"_s)->isEnabled());
+}
+
+// As dict import does: each glossary that cannot be taken whole is named with its reason, in one notice;
+// what reads of them is imported, with the other files.
+void DictBrowserWindowTest::importNamesWhatItCannotImport()
+{
+    BrowserFixture f;
+    const Files files = {
+        {u"Terms.ad"_s, "<TranslationSet><base loc=\"en\">Find</base><tran loc=\"fr\">Rechercher</tran></TranslationSet>"},
+        {u"Latin.ad"_s, "<TranslationSet><base loc=\"en\">Caf\xe9</base><tran loc=\"fr\">Caf\xe9</tran></TranslationSet>"},
+        {u"Notes.ad"_s, "<glossary/>"},
+        {u"Cut.ad"_s, "<TranslationSet><base loc=\"en\">Cut</base><tran loc=\"fr\">Couper</tran></TranslationSet>"
+                      "<TranslationSet><base loc=\"en\">Paste</base><tran loc"},
+    };
+    QStringList chosen;
+    for (const auto &[name, bytes] : files) {
+        QVERIFY(write(f.file(name), bytes));
+        chosen.append(f.file(name));
+    }
+    chosen.insert(1, f.file(u"Missing.ad"_s));
+    f.ui.answer(Question::ChooseGlossariesToImport, chosen);
+    const QStringList before = keys(f.window->table());
+
+    QTest::mouseClick(f.button(u"importAdFileButton"_s), Qt::LeftButton);
+
+    const QList<AlertRequest> notices = f.ui.alerts(Question::ReportDictionaryImportProblems);
+    QCOMPARE(notices.size(), 1);
+    const QString message = notices.first().message;
+    for (const QString &line : {f.file(u"Missing.ad"_s) + u": no such file"_s,
+                                f.file(u"Latin.ad"_s) + u": the glossary is not UTF-8 text"_s,
+                                f.file(u"Notes.ad"_s) + u": the glossary holds no translation set"_s,
+                                f.file(u"Cut.ad"_s) + u": a translation set of the glossary is not closed"_s})
+        QVERIFY2(message.contains(line), qPrintable(message));
+    QVERIFY(!message.contains(u"Terms.ad"_s));
+    QCOMPARE(keys(f.window->table()), before + (QStringList{u"Find"_s, u"Cut"_s}));
+    QVERIFY(!f.browser->isEdited());
+    QVERIFY(QString::fromUtf8(read(f.path)).contains(u"\"Cut\" = \"Couper\";"_s));
+}
+
+// A full disk under the save that follows an import: the user is told, the file keeps its bytes, and the
+// window keeps the edits, marked unsaved, for a later save to write.
+void DictBrowserWindowTest::failedSaveIsShownAndKeepsTheEdits()
+{
+    qmtest::SmallDisk disk;
+    QVERIFY(disk.isValid());
+    const QString path = disk.filePath(u"English-French.strings"_s);
+    const QByteArray before = "\"Open\" = \"Ouvrir\";\n";
+    QVERIFY(write(path, before));
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(u"defaults.ini"_s));
+    DictWindowController browser(path, languageDictionary());
+    browser.registerMyNotifications();
+    ScriptedUserInterface ui;
+    DictBrowserWindowKeeper keeper(defaults, {u"app"_s}, &ui);
+    DictBrowserWindow *window = keeper.showDictBrowserWindow(&browser);
+    const QString table = dir.filePath(u"Localizable.strings"_s);
+    QVERIFY(write(table, "\"Quit\" = \"Quitter\";\n"));
+    ui.answer(Question::ChooseStringsFilesToImport, table);
+
+    QVERIFY(disk.fill());
+    disk.applyToThisProcess();
+    window->action(u"importStringsFileAction"_s)->trigger();
+    disk.empty();
+
+    const QList<AlertRequest> notices = ui.alerts(Question::ReportDictionarySaveFailed);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().message.contains(path), qPrintable(notices.first().message));
+    if (disk.isMounted())
+        QVERIFY2(notices.first().message.contains(u"No space left on device"_s), qPrintable(notices.first().message));
+    QVERIFY(browser.isEdited());
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(keys(window->table()), (QStringList{u"Open"_s, u"Quit"_s}));
+    QCOMPARE(read(path), before);
+
+    // With room again, the next save writes what was kept.
+    QVERIFY(browser.saveDictionary());
+    QVERIFY(!window->isWindowModified());
+    QVERIFY(read(path).contains("\"Quit\" = \"Quitter\";"));
+    QCOMPARE(ui.alerts(Question::ReportDictionarySaveFailed).size(), 1);
 }
 
 void DictBrowserWindowTest::undoAfterImport()
