@@ -19,6 +19,7 @@ private slots:
     void init();
     void runsAtOnceKeepEveryPair_data();
     void runsAtOnceKeepEveryPair();
+    void exportsAtOnceKeepEveryPair();
     void browserKeepsThePairsOfARunBesideIt();
     void browserRemovalStaysRemoved();
     void lockOfAKilledWriterIsLetGo();
@@ -96,6 +97,46 @@ void DictionaryWritersTest::runsAtOnceKeepEveryPair()
             for (const QChar side : {u'a', u'b'}) {
                 for (int n = 0; n < pairs; ++n) {
                     const QString key = u"r%1%2 %3"_s.arg(done).arg(side).arg(n);
+                    QVERIFY2(merged->string(key) == key + u" fr"_s,
+                             qPrintable(u"round %1: \"%2\" is missing"_s.arg(round).arg(key)));
+                }
+            }
+        }
+        QCOMPARE(merged->size(), qsizetype(2 * pairs * (round + 1)));
+    }
+}
+
+// Two projects exported at once: each export merges what its files translate into the one dictionary.
+void DictionaryWritersTest::exportsAtOnceKeepEveryPair()
+{
+    constexpr int rounds = 20;
+    constexpr int pairs = 40;
+    const auto cli = [this](const QStringList &arguments) { return qmtest::runCli(arguments, m_dir->path()); };
+    for (int round = 0; round < rounds; ++round) {
+        QProcess runs[2];
+        for (int side = 0; side < 2; ++side) {
+            const QString name = u"e%1%2"_s.arg(round).arg(QChar(u'a' + side));
+            const QString source = write(name + u"/English.lproj/Localizable.strings"_s, pairsOf(name, pairs, false));
+            const QString previous = write(name + u"/French.lproj/Localizable.strings"_s, pairsOf(name, pairs, true));
+            QVERIFY(!source.isEmpty() && !previous.isEmpty());
+            const QString project = m_dir->filePath(name + u".qmproj"_s);
+            QCOMPARE(cli({u"project"_s, u"new"_s, project, u"--base"_s, u"English"_s, u"--target"_s, u"French"_s}).exitCode, 0);
+            const qmtest::CliRun added = cli({u"project"_s, u"add"_s, project, source, u"--previous"_s, previous});
+            QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+            QVERIFY(QDir().mkpath(m_dir->filePath(name + u"/out"_s)));
+            qmtest::startCli(runs[side], {u"project"_s, u"export"_s, project, u"--to"_s, m_dir->filePath(name + u"/out"_s)},
+                             m_dir->path());
+        }
+        for (QProcess &run : runs) {
+            const qmtest::CliRun result = qmtest::finishCli(run);
+            QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+        }
+        const qm::Result<qm::PlistDictionary> merged = qm::DictionaryFile::readPairs(dictionary());
+        QVERIFY2(merged.ok(), merged.ok() ? "" : qPrintable(merged.failure().describe()));
+        for (int done = 0; done <= round; ++done) {
+            for (const QChar side : {u'a', u'b'}) {
+                for (int n = 0; n < pairs; ++n) {
+                    const QString key = u"e%1%2 %3"_s.arg(done).arg(side).arg(n);
                     QVERIFY2(merged->string(key) == key + u" fr"_s,
                              qPrintable(u"round %1: \"%2\" is missing"_s.arg(round).arg(key)));
                 }
