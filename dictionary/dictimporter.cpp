@@ -7,11 +7,11 @@
 #include "engine/stringsformat.h"
 #include "engine/textoperations.h"
 #include "platform/files.h"
+#include "platform/undostack.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QUndoCommand>
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ namespace {
 
 // Undo of an import: the list as it was before it. The import itself is done when this is pushed,
 // and an undone import offers no redo.
-class RestoreEntriesCommand : public QUndoCommand {
+class RestoreEntriesCommand : public UndoCommand {
 public:
     RestoreEntriesCommand(DictWindowController *browser, DictEntryList entries)
         : m_browser(browser)

@@ -7,12 +7,12 @@
 #include "platform/object.h"
 #include "formats/plistvalue.h"
 #include "platform/result.h"
+#include "platform/undostack.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QUndoStack>
 
 #include <memory>
 #include <optional>
@@ -39,7 +39,7 @@ public:
     void setEntriesArray(DictEntryList entries);
     bool isEdited() const { return m_edited; }
     void setEdited(bool edited);
-    QUndoStack *undoManager() { return &m_undoManager; }
+    UndoStack *undoManager() { return &m_undoManager; }
     const Word &originalLanguageShort() const { return m_originalLanguageShort; }
     const Word &localizeLanguageShort() const { return m_localizeLanguageShort; }
 
@@ -113,7 +113,7 @@ private:
     bool m_observing = false;
     QString m_readOnlyReason;
     QSet<std::pair<QString, QString>> m_filePairs; // the file's pairs when the list last read or wrote it
-    QUndoStack m_undoManager;
+    UndoStack m_undoManager;
     QString m_searchText;
     DictFilter m_filter;
     std::vector<int> m_arrangedRows;

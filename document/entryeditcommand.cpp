@@ -14,7 +14,7 @@ constexpr int kTypingId = 0x7479;
 
 EntryEditCommand::EntryEditCommand(const QString &actionText, std::vector<Change> changes, Kind kind,
                                    std::function<void(const std::vector<Change> &)> restored)
-    : QUndoCommand(actionText)
+    : UndoCommand(actionText)
     , m_changes(std::move(changes))
     , m_kind(kind)
     , m_restored(std::move(restored))
@@ -55,7 +55,7 @@ int EntryEditCommand::id() const
     return m_kind == Kind::Typing && m_changes.size() == 1 ? kTypingId : -1;
 }
 
-bool EntryEditCommand::mergeWith(const QUndoCommand *other)
+bool EntryEditCommand::mergeWith(const UndoCommand *other)
 {
     const auto *typing = static_cast<const EntryEditCommand *>(other);
     if (typing->m_changes.size() != 1 || typing->m_changes.front().entry != m_changes.front().entry)

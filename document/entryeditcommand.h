@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/undostack.h"
+
 #include <QString>
-#include <QUndoCommand>
 
 #include <functional>
 #include <vector>
@@ -13,7 +14,7 @@ class LocEntry;
 // One undoable change of entries' texts and done marks: what each entry held before and after.
 // The change is made before the command is pushed, so its first redo does nothing. Typing in one
 // entry is one command that grows with each keystroke until another edit comes between.
-class EntryEditCommand final : public QUndoCommand {
+class EntryEditCommand final : public UndoCommand {
 public:
     struct State {
         QString text;
@@ -36,7 +37,7 @@ public:
     void undo() override;
     void redo() override;
     int id() const override;
-    bool mergeWith(const QUndoCommand *other) override;
+    bool mergeWith(const UndoCommand *other) override;
 
     static State stateOf(const LocEntry &entry);
 

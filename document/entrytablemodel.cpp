@@ -5,8 +5,6 @@
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 
-#include <QColor>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -176,7 +174,7 @@ QVariant EntryTableModel::data(const QModelIndex &index, int role) const
             return entry->isDone() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::ForegroundRole:
-        return entry->color() == StatusColor::Red ? QColor(Qt::red) : QColor(Qt::black);
+        return m_decorations.statusColor ? m_decorations.statusColor(entry->color()) : QVariant();
     case EntryRole:
         return QVariant::fromValue(const_cast<LocEntry *>(entry));
     case DoneRole:
@@ -206,13 +204,11 @@ EntryTableModel::ProblemLevel EntryTableModel::problemLevel(const LocEntry *entr
                                                                                                : ProblemLevel::None;
 }
 
-void EntryTableModel::setProblemIcons(const QIcon &untranslated, const QIcon &warning, const QIcon &error)
+void EntryTableModel::setDecorations(const CellDecorations &decorations)
 {
-    m_untranslatedIcon = untranslated;
-    m_warningIcon = warning;
-    m_errorIcon = error;
+    m_decorations = decorations;
     if (!m_entries.isEmpty())
-        emit dataChanged(index(0, TranslationColumn), index(rowCount() - 1, TranslationColumn), {Qt::DecorationRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::DecorationRole, Qt::ForegroundRole});
 }
 
 // Invalid for an entry without a mark: the cell shows its text as usual.
@@ -224,9 +220,9 @@ QVariant EntryTableModel::problemData(const LocEntry *entry, int role) const
     const QList<TranslationProblem> &problems = problemsOf(entry);
     if (role == Qt::ToolTipRole)
         return problems.isEmpty() ? localizedString(u"Not translated yet"_s) : problemMessages(problems);
-    const QIcon &icon = level == ProblemLevel::Error ? m_errorIcon : level == ProblemLevel::Warning ? m_warningIcon
-                                                                                                    : m_untranslatedIcon;
-    return icon.isNull() ? QVariant() : QVariant(icon);
+    return level == ProblemLevel::Error     ? m_decorations.errorIcon
+           : level == ProblemLevel::Warning ? m_decorations.warningIcon
+                                            : m_decorations.untranslatedIcon;
 }
 
 void EntryTableModel::setDocument(MyDocument *document)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/celldecorations.h"
 #include "document/entryproblemcache.h"
 #include "document/entryselection.h"
 #include "engine/locfile.h"
@@ -7,7 +8,6 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QIcon>
 #include <QList>
 #include <QPointer>
 
@@ -70,8 +70,8 @@ public:
     // The translation's problems as they are now; checked again only after its texts change.
     const QList<TranslationProblem> &problemsOf(const LocEntry *entry) const { return m_problems.problemsOf(entry); }
     ProblemLevel problemLevel(const LocEntry *entry) const;
-    // The symbols the view draws for the three levels.
-    void setProblemIcons(const QIcon &untranslated, const QIcon &warning, const QIcon &error);
+    // The colours of the statuses and the symbols of the marks, as the view's style draws them.
+    void setDecorations(const CellDecorations &decorations);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -90,9 +90,7 @@ private:
     QPointer<LocFile> m_file;
     QPointer<MyDocument> m_document;
     EntryProblemCache m_problems;
-    QIcon m_untranslatedIcon;
-    QIcon m_warningIcon;
-    QIcon m_errorIcon;
+    CellDecorations m_decorations;
     QList<LocEntry *> m_entries;
     EntrySelection m_selection{*this};
     mutable QHash<const LocEntry *, int> m_rows; // built on the first look-up after a change

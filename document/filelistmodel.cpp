@@ -6,10 +6,6 @@
 #include "engine/locfile.h"
 #include "document/arraycontroller.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QIcon>
-
 using namespace Qt::StringLiterals;
 
 namespace qm {
@@ -65,6 +61,12 @@ void FileListModel::setSearching(bool searching)
         emit dataChanged(index(0, HitsColumn), index(int(m_files.size()) - 1, HitsColumn));
 }
 
+void FileListModel::setDecorations(const CellDecorations &decorations)
+{
+    m_decorations = decorations;
+    reloadData();
+}
+
 LocFile *FileListModel::fileAt(int row) const
 {
     return row >= 0 && row < m_files.size() ? m_files.at(row) : nullptr;
@@ -110,12 +112,11 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return file->path();
     case Qt::DecorationRole:
-        // Icons need a GUI application; the model also serves headless callers.
-        if (index.column() != NameColumn || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        if (index.column() != NameColumn || !m_decorations.icon)
             return {};
-        return QIcon(iconNameForPath(file->path()));
+        return m_decorations.icon(iconNameForPath(file->path()));
     case Qt::ForegroundRole:
-        return file->color() == StatusColor::Red ? QColor(Qt::red) : QColor(Qt::black);
+        return m_decorations.statusColor ? m_decorations.statusColor(file->color()) : QVariant();
     case FileRole:
         return QVariant::fromValue(static_cast<QObject *>(const_cast<LocFile *>(file)));
     case PathRole:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/celldecorations.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>
@@ -43,6 +45,8 @@ public:
     // While searching, the hits column counts each file's shown entries: those that match.
     void setSearching(bool searching);
     bool isSearching() const { return m_searching; }
+    // The colours of the statuses and the kinds' icons, as the view draws them.
+    void setDecorations(const CellDecorations &decorations);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -58,6 +62,7 @@ private:
     QList<LocFile *> m_files;
     std::unique_ptr<QObject> m_fileConnections;
     bool m_searching = false;
+    CellDecorations m_decorations;
 };
 
 } // namespace qm

@@ -55,14 +55,10 @@ MyDocument::MyDocument(UserDefaults &defaults, QObject *parent)
     , m_locLangFrom(defaults.value(settings::baseLanguage))
     , m_locLangTo(defaults.value(settings::targetLanguage))
 {
-    connect(&m_undoStack, &QUndoStack::cleanChanged, this, &MyDocument::emitEditedIfChanged);
+    connect(&m_undoStack, &UndoStack::cleanChanged, this, &MyDocument::emitEditedIfChanged);
 }
 
-MyDocument::~MyDocument()
-{
-    // The stack empties itself as it goes and reports it: nobody may hear that from a document that ends.
-    m_undoStack.blockSignals(true);
-}
+MyDocument::~MyDocument() = default;
 
 void MyDocument::setTitle(const QString &title)
 {

@@ -5,12 +5,12 @@
 #include "engine/word.h"
 #include "platform/object.h"
 #include "platform/result.h"
+#include "platform/undostack.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QUndoStack>
 
 #include <functional>
 #include <memory>
@@ -115,7 +115,7 @@ public:
     // The translator finishing entries (marking them done): also reported by entriesFinished(), even
     // when they were done already, since that is when the work on them is over.
     void setEntriesDone(const QList<LocEntry *> &entries, bool done);
-    QUndoStack &undoStack() { return m_undoStack; }
+    UndoStack &undoStack() { return m_undoStack; }
 
     // Edited while a change is made that is not on the undo stack, or the stack is not where the
     // project file was saved or read.
@@ -158,7 +158,7 @@ private:
     bool m_loadingFiles = false;
     bool m_continuousSpellChecking = false;
     int m_changeCount = 0;
-    QUndoStack m_undoStack;
+    UndoStack m_undoStack;
     bool m_edited = false; // as last reported by editedChanged()
     QPointer<DictController> m_dictController;
 };

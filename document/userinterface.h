@@ -127,6 +127,9 @@ public:
     virtual void openFile(const QString &path) = 0;
     // The translation editor becomes the window's first responder, with all its text selected when asked.
     virtual void focusTranslationEditor(bool selectAll) = 0;
+    // The field, editor or table that has the keyboard focus does a text command ("cut", "copy",
+    // "paste", "selectAll") itself.
+    virtual void editFocusedText(const char *command) = 0;
 };
 
 // Answers from a script keyed by the question, and a record of every request with its exact texts.
@@ -176,6 +179,7 @@ public:
     void revealInFileViewer(const QString &path) override { m_requests.append(Reveal{path}); }
     void openFile(const QString &path) override { m_requests.append(Open{path}); }
     void focusTranslationEditor(bool selectAll) override { m_requests.append(Focus{selectAll}); }
+    void editFocusedText(const char *command) override { Q_UNUSED(command); } // a script has no fields
 
 private:
     template<typename T>

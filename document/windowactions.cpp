@@ -11,7 +11,6 @@
 #include "platform/deferredcall.h"
 #include "platform/userdefaults.h"
 
-#include <QGuiApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -193,10 +192,7 @@ void WindowActions::redo()
 
 void WindowActions::editFocusedText(const char *slot)
 {
-    // The field, editor or table that has the keyboard focus does the text command itself.
-    QObject *focused = QGuiApplication::focusObject();
-    if (focused && focused->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0)
-        QMetaObject::invokeMethod(focused, slot);
+    m_userInterface.editFocusedText(slot);
 }
 
 void WindowActions::switchButton()

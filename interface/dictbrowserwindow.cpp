@@ -8,6 +8,7 @@
 #include "interface/dictbackupswindow.h"
 #include "interface/qtuserinterface.h"
 #include "interface/windowresource.h"
+#include "platform/undostack.h"
 #include "platform/userdefaults.h"
 
 #include <QAction>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
-#include <QUndoStack>
 
 #include <algorithm>
 
@@ -81,9 +81,9 @@ DictBrowserWindow::DictBrowserWindow(DictWindowController *browser, UserDefaults
     connect(m_browser, &DictWindowController::saveFailed, this, &DictBrowserWindow::tellSaveFailed);
     connect(m_browser, &DictWindowController::arrangedRowsChanged, this, &DictBrowserWindow::showCount);
     connect(m_browser, &DictWindowController::arrangedRowsChanged, this, &DictBrowserWindow::refreshActions);
-    connect(m_browser->undoManager(), &QUndoStack::indexChanged, this, &DictBrowserWindow::refreshActions);
-    connect(m_browser->undoManager(), &QUndoStack::canUndoChanged, this, &DictBrowserWindow::refreshActions);
-    connect(m_browser->undoManager(), &QUndoStack::canRedoChanged, this, &DictBrowserWindow::refreshActions);
+    connect(m_browser->undoManager(), &UndoStack::indexChanged, this, &DictBrowserWindow::refreshActions);
+    connect(m_browser->undoManager(), &UndoStack::canUndoChanged, this, &DictBrowserWindow::refreshActions);
+    connect(m_browser->undoManager(), &UndoStack::canRedoChanged, this, &DictBrowserWindow::refreshActions);
     setWindowModified(m_browser->isEdited());
 
     showNames();
@@ -136,11 +136,11 @@ void DictBrowserWindow::bindActions()
     bind(u"importStringsFileAction"_s, u"importStringsFileButton"_s, &DictBrowserWindow::importStringsFile);
     bind(u"importApplicationAction"_s, u"importApplicationButton"_s, &DictBrowserWindow::importApplication);
     bind(u"importAdFileAction"_s, u"importAdFileButton"_s, &DictBrowserWindow::importAdFile);
-    QUndoStack *undo = m_browser->undoManager();
+    UndoStack *undo = m_browser->undoManager();
     if (QAction *found = action(u"undoAction"_s))
-        connect(found, &QAction::triggered, undo, &QUndoStack::undo);
+        connect(found, &QAction::triggered, undo, &UndoStack::undo);
     if (QAction *found = action(u"redoAction"_s))
-        connect(found, &QAction::triggered, undo, &QUndoStack::redo);
+        connect(found, &QAction::triggered, undo, &UndoStack::redo);
     if (auto *button = m_content->findChild<QPushButton *>(u"setAsideButton"_s))
         connect(button, &QPushButton::clicked, this, &DictBrowserWindow::keepCopyAndStartAnew);
     if (QAction *found = action(u"showBackupsAction"_s))
@@ -194,7 +194,7 @@ void DictBrowserWindow::refreshActions()
         return;
     const bool writable = !m_browser->isReadOnly();
     const bool selected = m_table->selectionModel() && m_table->selectionModel()->hasSelection();
-    const QUndoStack *undo = m_browser->undoManager();
+    const UndoStack *undo = m_browser->undoManager();
     const struct {
         const char16_t *name;
         bool enabled;

@@ -14,6 +14,7 @@
 #include "interface/pretranslateaction.h"
 #include "interface/selectionbinding.h"
 #include "interface/spellchecker.h"
+#include "interface/styledcelldecorations.h"
 #include "interface/texthelpers.h"
 #include "interface/suggestionpanel.h"
 #include "interface/toolbarcustomizedialog.h"
@@ -25,6 +26,7 @@
 #include "platform/userdefaults.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -111,6 +113,9 @@ void DocumentWindow::windowControllerDidLoadNib()
     connect(m_toolbar.get(), &DocumentToolbar::customizeRequested, this, &DocumentWindow::customizeToolbar);
     connect(m_actions.get(), &WindowActions::windowCommandRequested, this, &DocumentWindow::performWindowCommand);
 
+    const CellDecorations decorations = styledCellDecorations(*m_window->style());
+    m_fileListModel.setDecorations(decorations);
+    m_actions->entryTableModel().setDecorations(decorations);
     if (m_fileTable) {
         m_fileTable->setModel(&m_fileListModel);
         m_fileTable->setController(&m_filesController);
@@ -140,7 +145,7 @@ void DocumentWindow::windowControllerDidLoadNib()
     }
     connect(m_document.get(), &MyDocument::filesChanged, this, &DocumentWindow::refreshActions);
     connect(m_document.get(), &MyDocument::editedChanged, this, &DocumentWindow::updateWindowTitle);
-    connect(&m_document->undoStack(), &QUndoStack::indexChanged, this, &DocumentWindow::refreshActions);
+    connect(&m_document->undoStack(), &UndoStack::indexChanged, this, &DocumentWindow::refreshActions);
     connect(m_document.get(), &MyDocument::loadingFilesChanged, this, &DocumentWindow::showLoadingFiles);
 
     bindMenuActions();
@@ -405,6 +410,13 @@ void DocumentWindow::focusTranslationEditor(bool selectAll)
 {
     if (m_entryPanel)
         m_entryPanel->focusTranslationEditor(selectAll);
+}
+
+void DocumentWindow::editFocusedText(const char *command)
+{
+    QObject *focused = QApplication::focusObject();
+    if (focused && focused->metaObject()->indexOfMethod(QByteArray(command) + "()") >= 0)
+        QMetaObject::invokeMethod(focused, command);
 }
 
 bool DocumentWindow::close()

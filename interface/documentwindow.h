@@ -91,6 +91,7 @@ public:
     void revealInFileViewer(const QString &path) override { m_dialogs.revealInFileViewer(path); }
     void openFile(const QString &path) override { m_dialogs.openFile(path); }
     void focusTranslationEditor(bool selectAll) override;
+    void editFocusedText(const char *command) override;
 
 signals:
     void newDocumentRequested();

@@ -25,6 +25,7 @@ public:
     void openFile(const QString &path) override;
     // The window does this itself.
     void focusTranslationEditor(bool selectAll) override { Q_UNUSED(selectAll); }
+    void editFocusedText(const char *command) override { Q_UNUSED(command); }
 
     // The name filter of a list of extensions, "All files" for none.
     static QStringList nameFilters(const QStringList &extensions);

@@ -10,32 +10,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPainter>
-#include <QStyle>
 #include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
 namespace qm {
-
-namespace {
-
-// A hollow grey circle: a translation still to make, quieter than the warning and error signs.
-QIcon untranslatedIcon(int size)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    const qreal inset = size * 0.22;
-    painter.drawEllipse(QRectF(inset, inset, size - 2 * inset, size - 2 * inset));
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 TranslationCheckView::TranslationCheckView(QMainWindow *window, EntryPanel &entryPanel, QTextEdit *entryField,
                                            WindowActions &actions, QObject *parent)
@@ -43,11 +22,6 @@ TranslationCheckView::TranslationCheckView(QMainWindow *window, EntryPanel &entr
     , m_entryPanel(entryPanel)
     , m_filter(actions)
 {
-    const QStyle *style = window->style();
-    entryPanel.model().setProblemIcons(untranslatedIcon(style->pixelMetric(QStyle::PM_SmallIconSize)),
-                                       style->standardIcon(QStyle::SP_MessageBoxWarning),
-                                       style->standardIcon(QStyle::SP_MessageBoxCritical));
-
     m_switch = new QAction(localizedString(u"Show Only Entries with Problems"_s), window);
     m_switch->setObjectName(u"actionShowProblemsOnly"_s);
     m_switch->setCheckable(true);

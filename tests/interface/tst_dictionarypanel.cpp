@@ -6,6 +6,7 @@
 #include "interface/texthelpers.h"
 #include "interface/translationcompleter.h"
 #include "platform/files.h"
+#include "platform/undostack.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -17,7 +18,6 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 using namespace qm;
@@ -34,7 +34,7 @@ QStringList keys(const QTableView *table)
 }
 
 // A whole text put into the editor as the document makes it: one step of its undo stack.
-class ReplaceTextCommand : public QUndoCommand {
+class ReplaceTextCommand : public qm::UndoCommand {
 public:
     ReplaceTextCommand(QTextEdit *editor, QString text)
         : m_editor(editor)
@@ -93,7 +93,7 @@ struct PanelFixture {
     DictionaryPanel panel;
     QTextEdit text;
     QLineEdit baseWord;
-    QUndoStack undoStack;
+    qm::UndoStack undoStack;
     TextDocumentEditor editor;
 };
 

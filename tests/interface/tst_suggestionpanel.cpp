@@ -17,7 +17,6 @@
 #include <QListView>
 #include <QTest>
 #include <QTextEdit>
-#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 using namespace qm;
@@ -212,7 +211,7 @@ private slots:
         QTRY_COMPARE(suggestions()->model()->rowCount(), 3);
         LocEntry *revert = entryOfKey(u"Revert"_s);
         const QString original = revert->entry();
-        QUndoStack &undo = m_window->document().undoStack();
+        UndoStack &undo = m_window->document().undoStack();
         m_window->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window->window()));
         QTextEdit *editor = m_window->entryField();

@@ -1,0 +1,42 @@
+#include "interface/styledcelldecorations.h"
+
+#include "interface/color.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+
+namespace qm {
+
+namespace {
+
+// A hollow grey circle: a translation still to make, quieter than the warning and error signs.
+QIcon untranslatedIcon(int size)
+{
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = size * 0.22;
+    painter.drawEllipse(QRectF(inset, inset, size - 2 * inset, size - 2 * inset));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+CellDecorations styledCellDecorations(const QStyle &style)
+{
+    CellDecorations decorations;
+    decorations.statusColor = [](StatusColor status) { return QVariant(colorForStatus(status).toQColor()); };
+    decorations.icon = [](const QString &iconName) { return QVariant(QIcon(iconName)); };
+    decorations.untranslatedIcon = untranslatedIcon(style.pixelMetric(QStyle::PM_SmallIconSize));
+    decorations.warningIcon = style.standardIcon(QStyle::SP_MessageBoxWarning);
+    decorations.errorIcon = style.standardIcon(QStyle::SP_MessageBoxCritical);
+    return decorations;
+}
+
+} // namespace qm
