@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 
 #include <dirent.h>
@@ -246,8 +247,16 @@ Status replaceItemAtPath(const QString &target, const QString &replacement)
             return writeFailure(u"could not be replaced"_s, errno, target);
         return success();
     }
-    // A folder is involved (a nib may be one): the old item steps aside, the new one takes its name, and
-    // only then does the old one go. A failure puts it back.
+    // A folder is involved (a nib may be one). Where the file system can, the two swap names in one
+    // step and the old one goes after, so that no moment is without either.
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, encodedReplacement.constData(), AT_FDCWD, encodedTarget.constData(), RENAME_EXCHANGE) == 0) {
+        (void)removeItemAtPath(replacement);
+        return success();
+    }
+#endif
+    // Elsewhere the old item steps aside, the new one takes its name, and only then does the old one go.
+    // A failure puts it back.
     const QString aside = temporaryPathBeside(target);
     const QByteArray encodedAside = QFile::encodeName(aside);
     if (::rename(encodedTarget.constData(), encodedAside.constData()) != 0)

@@ -31,8 +31,8 @@ QStringList namesOutsideTheFileNameEncoding(const QString &folder);
 // go by), for a file or folder made elsewhere that will replace the target.
 QString temporaryPathBeside(const QString &target);
 // Puts what is at `replacement` in place of whatever is at `target`, a file or a folder either way. A
-// file over a file is one rename; with a folder the old item steps aside first, is removed after, and
-// is put back when the move fails.
+// file over a file is one rename; with a folder the two swap names in one step where the file system
+// can, else the old item steps aside first, is put back when the move fails; it is removed after.
 Status replaceItemAtPath(const QString &target, const QString &replacement);
 
 // The bytes of a regular file; a folder, a missing path or a read error is a failure.

@@ -47,6 +47,8 @@ private slots:
     void contentsOfFolderAreOneLevelDeep();
     void contentsOfFolderFailures_data();
     void contentsOfFolderFailures();
+    void replaceItem_data();
+    void replaceItem();
     void leftoversOfEndedProcessesAreRemoved();
     void namesOutsideTheFileNameEncodingAreNamed();
 
@@ -348,6 +350,33 @@ void FilesTest::contentsOfFolderFailures()
     const auto names = qm::contentsOfFolderAtPath(path(relative));
     QVERIFY(!names.ok());
     QCOMPARE(names.failure().kind, kind);
+}
+
+void FilesTest::replaceItem_data()
+{
+    QTest::addColumn<bool>("oldIsFolder");
+    QTest::addColumn<bool>("newIsFolder");
+    QTest::newRow("file over file") << false << false;
+    QTest::newRow("folder over file") << true << false;
+    QTest::newRow("file over folder") << false << true;
+    QTest::newRow("folder over folder") << true << true;
+}
+
+// A localized nib may be a folder or a file, before and after: the new one is in place and nothing is
+// left at the replacement's name.
+void FilesTest::replaceItem()
+{
+    QFETCH(bool, oldIsFolder);
+    QFETCH(bool, newIsFolder);
+    make(oldIsFolder ? u"fr/Menu.nib/keyedobjects.nib"_s : u"fr/Menu.nib"_s, "old");
+    const QString replacement = qm::temporaryPathBeside(path(u"fr/Menu.nib"_s));
+    make(QDir(m_folder->path()).relativeFilePath(replacement) + (newIsFolder ? u"/keyedobjects.nib"_s : QString()), "new");
+
+    QVERIFY(qm::replaceItemAtPath(path(u"fr/Menu.nib"_s), replacement).ok());
+    QCOMPARE(*qm::readFile(path(newIsFolder ? u"fr/Menu.nib/keyedobjects.nib"_s : u"fr/Menu.nib"_s)), QByteArray("new"));
+    QCOMPARE(*qm::contentsOfFolderAtPath(path(u"fr"_s)), QStringList{u"Menu.nib"_s});
+    if (newIsFolder)
+        QCOMPARE(*qm::contentsOfFolderAtPath(path(u"fr/Menu.nib"_s)), QStringList{u"keyedobjects.nib"_s});
 }
 
 // What a killed run leaves is known by its name, which names the process: a process that has ended
