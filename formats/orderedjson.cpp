@@ -3,9 +3,11 @@
 #include "formats/utf8sequence.h"
 
 #include <QChar>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -423,12 +425,18 @@ private:
         if (end >= m_end || m_data[end] != '"' || end - m_at > SharedLength)
             return parseString(&key);
         const QByteArrayView bytes(m_data + m_at + 1, end - m_at - 1);
-        auto shared = m_sharedKeys.constFind(bytes);
-        if (shared == m_sharedKeys.cend())
-            shared = m_sharedKeys.insert(bytes, QString::fromLatin1(bytes));
-        key = *shared;
+        QString &shared = m_sharedKeys[qHash(bytes) % m_sharedKeys.size()];
+        if (shared != QLatin1StringView(bytes))
+            shared = QString::fromLatin1(bytes);
+        key = shared;
         m_at = end + 1;
         return true;
+    }
+
+    // The bytes from start to here, checked UTF-8. A string's leading U+FEFF is a character of it.
+    QString utf8(qsizetype start)
+    {
+        return m_decoder.decode(QByteArrayView(m_data + start, m_at - start));
     }
 
     // A string from its opening quote; its text into text when given. Only the escapes Xcode
@@ -439,7 +447,7 @@ private:
         qsizetype run = m_at;
         auto appendRun = [&] {
             if (text && m_at > run)
-                text->append(QString::fromUtf8(m_data + run, m_at - run));
+                text->append(utf8(run));
         };
         for (;;) {
             while (m_end - m_at >= 8 && !endsPlainRun(m_data + m_at))
@@ -451,7 +459,7 @@ private:
             const uchar c = uchar(m_data[m_at]);
             if (c == '"') {
                 if (text && text->isEmpty())
-                    *text = QString::fromUtf8(m_data + run, m_at - run);
+                    *text = utf8(run);
                 else
                     appendRun();
                 ++m_at;
@@ -583,7 +591,8 @@ private:
     qsizetype m_end;
     int m_lazyDepth;
     bool m_xcodeLayout = true;
-    QHash<QByteArrayView, QString> m_sharedKeys;
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    std::array<QString, 64> m_sharedKeys; // the last key of each slot, by a hash of its bytes
     Failure m_failure;
 };
 

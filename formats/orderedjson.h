@@ -3,7 +3,6 @@
 #include "platform/result.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>

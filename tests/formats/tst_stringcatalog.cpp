@@ -88,26 +88,37 @@ private slots:
     void lazyReadingWritesWhatTheWholeParseWrites_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("Xcode's layout") << corpusBytes(u"modern/cog-catalogs/Localizable.xcstrings"_s);
-        QTest::newRow("compact") << QByteArray(R"({"a":{"b":{"c":[1,-2.5e3,{"d":"e"}],"g":true}},"f":{},"h":[]})");
-        QTest::newRow("tabs and CRLF") << QByteArray("{\r\n\t\"a\" : {\r\n\t\t\"b\" : {\r\n\t\t\t\"c\" : null\r\n\t\t}\r\n\t}\r\n}\n");
+        QTest::addColumn<bool>("xcodeLayout");
+        QTest::newRow("Xcode's layout") << corpusBytes(u"modern/cog-catalogs/Localizable.xcstrings"_s) << true;
+        QTest::newRow("compact") << QByteArray(R"({"a":{"b":{"c":[1,-2.5e3,{"d":"e"}],"g":true}},"f":{},"h":[]})")
+                                 << false;
+        QTest::newRow("tabs and CRLF")
+            << QByteArray("{\r\n\t\"a\" : {\r\n\t\t\"b\" : {\r\n\t\t\t\"c\" : null\r\n\t\t}\r\n\t}\r\n}\n") << false;
         QTest::newRow("escapes Xcode does not write")
-            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n      \"c\" : \"\\/ \\u00e9 \\b \\f \\ud83d\\ude00\"\n    }\n  }\n}");
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n      \"c\" : \"\\/ \\u00e9 \\b \\f \\ud83d\\ude00\"\n    }\n  }\n}")
+            << false;
         QTest::newRow("escapes Xcode writes")
-            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n      \"c\\\"\" : \"\\\\ \\n \\r \\t \\u0001 é\"\n    }\n  }\n}");
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n      \"c\\\"\" : \"\\\\ \\n \\r \\t \\u0001 é\"\n    }\n  }\n}") << true;
+        QTest::newRow("strings that start with U+FEFF")
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n      \"\xef\xbb\xbf"
+                          "c\" : \"\xef\xbb\xbf\"\n    }\n  }\n}")
+            << true;
         QTest::newRow("one line indented otherwise")
-            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n       \"c\" : 1\n    },\n    \"d\" : {\n      \"e\" : 2\n    }\n  }\n}");
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n       \"c\" : 1\n    },\n    \"d\" : {\n      \"e\" : 2\n    }\n  }\n}")
+            << false;
         QTest::newRow("space before a comma")
-            << QByteArray("{\n  \"a\" : {\n    \"b\" : [\n      1 ,\n      2\n    ]\n  }\n}");
-        QTest::newRow("empty ones in Xcode's layout")
-            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n\n    },\n    \"c\" : [\n\n    ],\n    \"d\" : {}\n  }\n}");
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : [\n      1 ,\n      2\n    ]\n  }\n}") << false;
+        QTest::newRow("empty ones, one in Xcode's layout")
+            << QByteArray("{\n  \"a\" : {\n    \"b\" : {\n\n    },\n    \"c\" : [\n\n    ],\n    \"d\" : {}\n  }\n}") << false;
     }
     void lazyReadingWritesWhatTheWholeParseWrites()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, xcodeLayout);
         const qm::Result<qm::JsonDocument> whole = qm::readJson(bytes);
         QVERIFY2(whole.ok(), qPrintable(whole ? QString() : whole.failure().describe()));
         const QByteArray expected = qm::xcodeJsonData(*whole);
+        QCOMPARE(expected == bytes, xcodeLayout);
         for (int depth = 1; depth <= 4; ++depth) {
             const qm::Result<qm::JsonDocument> lazy = qm::readJson(bytes, depth);
             QVERIFY(lazy.ok());
