@@ -1,5 +1,7 @@
 #include "interface/dictbrowserwindowkeeper.h"
 
+#include "interface/windowplacement.h"
+
 #include "dictionary/dictwindowcontroller.h"
 #include "interface/dictbrowserwindow.h"
 
@@ -34,6 +36,8 @@ DictBrowserWindow *DictBrowserWindowKeeper::showDictBrowserWindow(DictWindowCont
         // A window never outlives the browser it shows.
         connect(browser, &QObject::destroyed, this, [this, browser] { delete m_windows.take(browser); });
     }
+    if (!window->isVisible())
+        centerOverWindow(window);
     window->show();
     window->raise();
     window->activateWindow();

@@ -12,6 +12,7 @@
 #include "interface/fileprogressdelegate.h"
 #include "interface/locfiletableview.h"
 #include "interface/pretranslateaction.h"
+#include "interface/searchhighlightdelegate.h"
 #include "interface/selectionbinding.h"
 #include "interface/spellchecker.h"
 #include "interface/styledcelldecorations.h"
@@ -22,6 +23,7 @@
 #include "interface/translationcompleter.h"
 #include "interface/windowkeyboard.h"
 #include "interface/windowmenus.h"
+#include "interface/windowplacement.h"
 #include "interface/windowresource.h"
 #include "platform/userdefaults.h"
 
@@ -99,8 +101,8 @@ void DocumentWindow::windowControllerDidLoadNib()
     m_window->setAcceptDrops(true);
     buildWindowMenus(m_window);
     const QByteArray frame = m_defaults.value(settings::mainWindowFrame);
-    if (!frame.isEmpty())
-        m_window->restoreGeometry(frame);
+    if (frame.isEmpty() || !m_window->restoreGeometry(frame))
+        placeFirstMainWindow(m_window);
     findOutlets();
     setLanguageNameForPopupButtons({&m_languageFromPp, &m_languageToPp});
     m_document->setContinuousSpellCheckingEnabled(m_defaults.value(settings::continuousSpellChecking));
@@ -133,6 +135,10 @@ void DocumentWindow::windowControllerDidLoadNib()
     connect(m_actions.get(), &WindowActions::fileTableReloadRequested, this, &DocumentWindow::showProgressSummary);
     connect(&m_actions->entryTableModel(), &QAbstractItemModel::modelReset, this, &DocumentWindow::showProgressSummary);
     connect(m_document.get(), &MyDocument::filesChanged, this, &DocumentWindow::showProgressSummary);
+    if (m_entryTable) {
+        m_searchHighlight = new SearchHighlightDelegate(m_entryTable);
+        m_entryTable->setItemDelegate(m_searchHighlight);
+    }
     if (m_entryTable && m_basewordField && m_entryField) {
         m_entryPanel = std::make_unique<EntryPanel>(m_entryTable, m_basewordField, m_entryField, m_actions->entryTableModel());
         connect(m_entryPanel.get(), &EntryPanel::translationTyped, m_document.get(), &MyDocument::typeTranslation);
@@ -144,6 +150,7 @@ void DocumentWindow::windowControllerDidLoadNib()
         connect(m_document.get(), &MyDocument::entriesEdited, m_entryPanel.get(), &EntryPanel::showSelectedEntry);
     }
     connect(m_document.get(), &MyDocument::filesChanged, this, &DocumentWindow::refreshActions);
+    connect(m_document.get(), &MyDocument::filesChanged, this, &DocumentWindow::selectFirstFileIfNone);
     connect(m_document.get(), &MyDocument::editedChanged, this, &DocumentWindow::updateWindowTitle);
     connect(&m_document->undoStack(), &UndoStack::indexChanged, this, &DocumentWindow::refreshActions);
     connect(m_document.get(), &MyDocument::loadingFilesChanged, this, &DocumentWindow::showLoadingFiles);
@@ -163,7 +170,15 @@ void DocumentWindow::windowControllerDidLoadNib()
     m_document->resetDictionaryPath();
     refreshActions();
     updateWindowTitle();
+    selectFirstFileIfNone();
     showProgressSummary();
+}
+
+// A window never shows an empty table while its project has files.
+void DocumentWindow::selectFirstFileIfNone()
+{
+    if (m_filesController.selectionIndexes().isEmpty() && !m_filesController.arrangedObjects().isEmpty())
+        m_filesController.setSelectionIndex(0);
 }
 
 void DocumentWindow::findOutlets()
@@ -389,6 +404,10 @@ void DocumentWindow::showSearch(const QString &text)
     m_fileListModel.setSearching(!text.isEmpty());
     if (m_fileTable)
         m_fileTable->setColumnHidden(FileListModel::HitsColumn, text.isEmpty());
+    if (m_searchHighlight) {
+        m_searchHighlight->setSearchText(text);
+        m_entryTable->viewport()->update();
+    }
 }
 
 void DocumentWindow::showDocumentLanguages()

@@ -7,6 +7,7 @@
 #include "interface/dictionarypanel.h"
 #include "interface/locfilearraycontroller.h"
 #include "interface/locfiletableview.h"
+#include "interface/searchhighlightdelegate.h"
 #include "interface/spellcheckhighlighter.h"
 #include "document/popupbutton.h"
 
@@ -69,6 +70,7 @@ public:
     QProgressBar *progressIndicator() const { return m_progress; }
     // What is left in the file shown and in the project.
     QLabel *progressSummary() const { return m_progressSummary; }
+    SearchHighlightDelegate *searchHighlight() const { return m_searchHighlight; }
     PopUpButton &languageFromPp() { return m_languageFromPp; }
     PopUpButton &languageToPp() { return m_languageToPp; }
     DictionaryPanel *dictionaryPanel() const { return m_dictionaryPanel; }
@@ -122,6 +124,7 @@ private:
     void updateWindowTitle();
     void showLoadingFiles();
     void showProgressSummary();
+    void selectFirstFileIfNone();
     void showSearch(const QString &text);
     void showDocumentLanguages();
     void saveWindowFrame();
@@ -149,6 +152,7 @@ private:
     QPointer<QDockWidget> m_drawer;
     QPointer<QProgressBar> m_progress;
     QPointer<QLabel> m_progressSummary;
+    QPointer<SearchHighlightDelegate> m_searchHighlight;
     std::unique_ptr<EntryPanel> m_entryPanel;
     std::unique_ptr<DocumentToolbar> m_toolbar;
     QTimer m_searchTimer;

@@ -4,11 +4,16 @@
 #include "interface/defaultsbinding.h"
 #include "interface/popupbuttonbinding.h"
 #include "interface/spinboxbinding.h"
+#include "interface/windowplacement.h"
 #include "interface/windowresource.h"
+#include "engine/localizedstrings.h"
 #include "platform/userdefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
 #include <QEvent>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -40,6 +45,13 @@ PreferenceWindow::PreferenceWindow(UserDefaults &defaults, QObject *parent)
     bindTextFieldToDefault(m_window->findChild<QLineEdit *>(u"ibtoolPathField"_s), defaults, settings::ibtoolPath);
     bindTextFieldToDefault(m_window->findChild<QLineEdit *>(u"nibtoolPathField"_s), defaults, settings::nibtoolPath);
     bindSpinBoxToDefault(m_window->findChild<QSpinBox *>(u"autosaveIntervalField"_s), defaults, settings::autosaveInterval);
+    // Settings apply as they change: the one button closes the window.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, m_window);
+    buttons->setObjectName(u"preferenceButtons"_s);
+    buttons->button(QDialogButtonBox::Close)->setText(localizedString(u"Close"_s));
+    connect(buttons, &QDialogButtonBox::rejected, m_window, &QWidget::close);
+    if (auto *form = qobject_cast<QFormLayout *>(m_window->layout()))
+        form->addRow(buttons);
 }
 
 PreferenceWindow::~PreferenceWindow()
@@ -49,6 +61,8 @@ PreferenceWindow::~PreferenceWindow()
 
 void PreferenceWindow::showWindow()
 {
+    if (!m_window->isVisible())
+        centerOverWindow(m_window);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -48,7 +48,10 @@ bool selectFile(DocumentWindow &window, const QString &name)
 {
     for (int row = 0; row < window.fileListModel().rowCount(); ++row) {
         if (window.fileListModel().fileAt(row)->fileName() == name) {
-            window.fileTable()->selectRow(row);
+            // The file alone, whatever modifier the last key press left held and whichever file the
+            // window selected itself.
+            window.fileTable()->selectionModel()->select(window.fileListModel().index(row, 0),
+                                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             return true;
         }
     }

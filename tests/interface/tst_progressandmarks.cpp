@@ -5,8 +5,10 @@
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "interface/entrypanel.h"
+#include "interface/searchhighlightdelegate.h"
 #include "tests/interface/desktoptesting.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
@@ -171,6 +173,33 @@ private slots:
                  u"The translation is the same as the base text."_s);
         QCOMPARE(model().index(cancel, EntryTableModel::TranslationColumn).data(Qt::ToolTipRole).toString(),
                  u"Not translated yet"_s);
+    }
+
+    // The matched text is painted on a highlight in the table's cells, in any case, and only while
+    // the search runs.
+    void aSearchHighlightsItsMatchesInTheTable()
+    {
+        const auto highlighted = [this] {
+            QApplication::processEvents();
+            const QImage shot = m_window->entryTable()->viewport()->grab().toImage();
+            const QRgb mark = SearchHighlightDelegate::highlightColor().rgb();
+            int count = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    count += (shot.pixel(x, y) | 0xff000000) == mark;
+            return count;
+        };
+        QCOMPARE(highlighted(), 0);
+        m_window->searchField()->setFocus();
+        QTest::keyClicks(m_window->searchField(), u"QUIT"_s);
+        QTRY_COMPARE(m_window->actions().searchText(), u"QUIT"_s);
+        QTRY_COMPARE(model().rowCount(), 1);
+        QCOMPARE(m_window->searchHighlight()->searchText(), u"QUIT"_s);
+        // "Quit" in the key, "Quit Sample" in the base text and "Quitter Sample" in the translation.
+        QTRY_VERIFY(highlighted() > 100);
+        m_window->searchField()->clear();
+        QTRY_COMPARE(m_window->actions().searchText(), QString());
+        QTRY_COMPARE(highlighted(), 0);
     }
 
     // While a search runs the Files list counts each file's hits; without one the column is gone.
