@@ -102,23 +102,27 @@ private:
 };
 
 // A repeated key is one pair: the first one's place, the last one's value (the platform keeps the last).
-// `places` gives each key's place in `unique`.
-void keepUniquePairs(QList<StringsPair> &&pairs, QList<StringsPair> &unique, KeyPlaces &places)
+// Done in place, the pairs kept moving up over the repeats; `places` gives each key's place.
+void keepUniquePairs(QList<StringsPair> &pairs, KeyPlaces &places)
 {
-    unique.reserve(pairs.size());
-    for (StringsPair &pair : pairs) {
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        StringsPair &pair = pairs[i];
         size_t slot = 0;
         const qsizetype at = places.find(pair.key, slot);
         if (at < 0) {
-            places.insert(slot, unique.size());
-            unique.append(std::move(pair));
+            places.insert(slot, kept);
+            if (kept != i)
+                pairs[kept] = std::move(pair);
+            ++kept;
             continue;
         }
-        StringsPair &first = unique[at];
+        StringsPair &first = pairs[at];
         first.value = std::move(pair.value);
         if (first.comment.isEmpty())
             first.comment = std::move(pair.comment);
     }
+    pairs.resize(kept);
 }
 
 // The decoded text of a source, or why there is none. A strings file built into a shipped bundle as
@@ -176,9 +180,9 @@ Result<qsizetype> StringsFormat::readText(LocFile &file, QStringView text, const
     Result<StringsFilePairs> read = readStringsFilePairs(text);
     if (!read)
         return read.failure();
-    QList<StringsPair> pairs;
-    KeyPlaces keys(pairs, read->pairs.size());
-    keepUniquePairs(std::move(read->pairs), pairs, keys);
+    QList<StringsPair> &pairs = read->pairs;
+    KeyPlaces keys(pairs, pairs.size());
+    keepUniquePairs(pairs, keys);
     if (pairs.isEmpty() && read->unreadFrom >= 0) {
         const TextPosition stop = textPosition(text, read->unreadFrom);
         return failure(Failure::Kind::Malformed, u"the platform reads no pair from this text"_s, {}, stop.line, stop.column);
@@ -297,8 +301,62 @@ private:
     std::optional<QHash<QString, qsizetype>> m_index;
 };
 
+// The localized file's bytes, encoded a piece at a time, so that a million pairs never stand as one
+// text beside their bytes. UTF-16 is rare: kept whole and encoded at the end.
+class EncodedText {
+public:
+    EncodedText(TextEncoding encoding, qsizetype expectedUnits)
+        : m_encoding(encoding)
+    {
+        if (encoding == TextEncoding::Utf8) {
+            m_bytes.reserve(expectedUnits + expectedUnits / 4 + 3 * kPiece);
+            m_text.reserve(2 * kPiece);
+        } else {
+            m_text.reserve(expectedUnits + expectedUnits / 4);
+        }
+    }
+
+    // Where the next characters go.
+    QString &text() { return m_text; }
+    // Only right after an ASCII character, so that no surrogate pair is ever cut in two: each piece
+    // is then encoded exactly as the whole text would be.
+    void encodeWhenFull()
+    {
+        if (m_encoding == TextEncoding::Utf8 && m_text.size() >= kPiece)
+            encodePiece();
+    }
+    bool isEmpty() const { return m_text.isEmpty() && m_bytes.isEmpty(); }
+    // Whether the last character is a line feed or a carriage return (a byte of their own in UTF-8).
+    bool endsWithLineBreak() const
+    {
+        if (!m_text.isEmpty())
+            return m_text.endsWith(u'\n') || m_text.endsWith(u'\r');
+        return m_bytes.endsWith('\n') || m_bytes.endsWith('\r');
+    }
+    QByteArray takeBytes()
+    {
+        if (m_encoding != TextEncoding::Utf8)
+            return encodedText(m_text, m_encoding);
+        encodePiece();
+        return std::move(m_bytes);
+    }
+
+private:
+    static constexpr qsizetype kPiece = 1 << 15;
+
+    void encodePiece()
+    {
+        m_bytes.append(QStringView(m_text).toUtf8());
+        m_text.resize(0); // keeps its room for the next piece
+    }
+
+    const TextEncoding m_encoding;
+    QString m_text;
+    QByteArray m_bytes;
+};
+
 struct LocalizedStrings {
-    QString text;
+    QByteArray bytes;
     QList<PlistDictionary::Entry> dictionaryPairs;
 };
 
@@ -336,8 +394,8 @@ LocalizedStrings localizedStrings(const LocFile &file, QStringView source, const
                                   bool withDictionaryPairs)
 {
     LocalizedStrings result;
-    QString &text = result.text;
-    text.reserve(source.size() + source.size() / 4);
+    EncodedText encoded(file.localizedEncoding(), source.size());
+    QString &text = encoded.text();
     const QList<LocEntry *> &entries = file.allEntries();
     std::vector<FirstPair> firsts;
     if (withDictionaryPairs)
@@ -364,12 +422,13 @@ LocalizedStrings localizedStrings(const LocFile &file, QStringView source, const
         appendEscapedStringsText(text, *translation);
         text.append(u'"');
         copied = pair.valueStart + pair.valueLength;
+        encoded.encodeWhenFull();
     }
     text.append(source.sliced(copied));
     const PlistDictionary &obsolete = file.obsoletePairs();
     if (!obsolete.isEmpty()) {
         const QStringView lineEnd = lineEndOf(source);
-        if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
+        if (!encoded.isEmpty() && !encoded.endsWithLineBreak())
             text.append(lineEnd);
         text.append(lineEnd).append(kObsoleteComment).append(lineEnd);
         for (const auto &[key, value] : obsolete) {
@@ -378,6 +437,7 @@ LocalizedStrings localizedStrings(const LocFile &file, QStringView source, const
             text.append(line).append(lineEnd);
         }
     }
+    result.bytes = encoded.takeBytes();
     result.dictionaryPairs = dictionaryPairs(entries, firsts, finder);
     return result;
 }
@@ -406,7 +466,7 @@ Result<PlistDictionary> StringsFormat::write(const LocFile &file, const QString 
     const QString target = QDir(folder).filePath(name);
     const bool infoPlist = name == u"InfoPlist.strings"; // its pairs name the bundle, not texts to learn
     LocalizedStrings localized = localizedStrings(file, *source, pairs->pairs, !infoPlist);
-    const QByteArray bytes = encodedText(localized.text, file.localizedEncoding());
+    const QByteArray &bytes = localized.bytes;
     // Each value replaced by a quoted, escaped text reads as the source does; pairs appended after the
     // source could still be swallowed by how it ends (an unclosed comment): checked before the write.
     if (!file.obsoletePairs().isEmpty()) {
