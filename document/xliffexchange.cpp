@@ -169,13 +169,12 @@ Result<XliffImportSummary> importXliff(MyDocument &document, const XliffDocument
         }
         for (const XliffUnit &unit : file.units) {
             LocEntry *entry = byId.value(unit.id);
-            const QString name = file.original + u": "_s + unit.id;
             if (!entry) {
-                summary.unknownUnits.append(name);
+                summary.unknownUnits.append(file.original + u": "_s + unit.id);
                 continue;
             }
             if (unit.source != wordText(entry->baseText())) {
-                summary.changedSourceUnits.append(name);
+                summary.changedSourceUnits.append(file.original + u": "_s + unit.id);
                 continue;
             }
             const bool done = isFinalState(unit.state);
