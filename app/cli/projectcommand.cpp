@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <future>
+
 using namespace Qt::StringLiterals;
 
 namespace qmcli {
@@ -63,16 +65,23 @@ std::optional<Arguments> parseArguments(const QStringList &words, const QStringL
     return parsed;
 }
 
-std::unique_ptr<qm::MyDocument> openProject(CommandContext &context, const QString &path)
+qm::Result<std::unique_ptr<qm::MyDocument>> readProject(const QString &path)
 {
     auto document = std::make_unique<qm::MyDocument>(qm::UserDefaults::standardUserDefaults());
     document->setFormatEnvironment(formatEnvironmentFromDefaults());
-    const qm::Status read = document->readFromFile(path);
-    if (!read) {
-        context.err << "quillmere-cli project: " << read.failure().describe() << '\n';
+    if (const qm::Status read = document->readFromFile(path); !read)
+        return read.failure();
+    return document;
+}
+
+std::unique_ptr<qm::MyDocument> openProject(CommandContext &context, const QString &path)
+{
+    qm::Result<std::unique_ptr<qm::MyDocument>> document = readProject(path);
+    if (!document) {
+        context.err << "quillmere-cli project: " << document.failure().describe() << '\n';
         return nullptr;
     }
-    return document;
+    return std::move(*document);
 }
 
 int saveProject(CommandContext &context, qm::MyDocument &document, const QString &path)
@@ -293,19 +302,25 @@ int runExportXliff(CommandContext &context)
 }
 
 // Reads the whole exchange file before the project changes; a refused file leaves the project as it was.
+// The file is read on a thread of its own while the project opens, the two being the bulk of the time.
 int runImportXliff(CommandContext &context)
 {
     if (context.arguments.size() != 2)
         return usageError(context);
     const QString &path = context.arguments.front();
-    const qm::Result<qm::XliffDocument> xliff = qm::readXliffAtPath(context.arguments.at(1));
+    std::future<qm::Result<qm::XliffDocument>> reading =
+        std::async(std::launch::async, qm::readXliffAtPath, context.arguments.at(1));
+    qm::Result<std::unique_ptr<qm::MyDocument>> opened = readProject(path);
+    const qm::Result<qm::XliffDocument> xliff = reading.get();
     if (!xliff) {
         context.err << "quillmere-cli project: " << xliff.failure().describe() << "; nothing was imported\n";
         return 1;
     }
-    const std::unique_ptr<qm::MyDocument> document = openProject(context, path);
-    if (!document)
+    if (!opened) {
+        context.err << "quillmere-cli project: " << opened.failure().describe() << '\n';
         return 1;
+    }
+    const std::unique_ptr<qm::MyDocument> document = std::move(*opened);
     const qm::Result<qm::XliffImportSummary> summary = qm::importXliff(*document, *xliff);
     if (!summary) {
         context.err << "quillmere-cli project: " << summary.failure().describe() << '\n';
