@@ -1,5 +1,6 @@
 #include "document/saveflow.h"
 #include "tests/document/flowtesting.h"
+#include "tests/smalldisk.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -138,6 +139,36 @@ private slots:
         QCOMPARE(f.document->isDocumentEdited(), !saves);
         if (answer == AlertRequest::DefaultReturn)
             QCOMPARE(titleInProject(f.defaults, f.path(u"Other.qmproj"_s)), u"Mine"_s);
+    }
+
+    // A full disk under the save of a saved project: the user is told why, the project file keeps its
+    // bytes and the document stays edited.
+    void aFullDiskIsReportedAndKeepsTheProject()
+    {
+        qmtest::SmallDisk disk;
+        QVERIFY(disk.isValid());
+        SaveFixture f;
+        const QString project = disk.filePath(u"Job.qmproj"_s);
+        f.ui.answer(Question::ChooseSaveLocation, project);
+        QVERIFY(f.flow->save());
+        const QByteArray saved = qmtest::bytesAt(project);
+        QVERIFY(!saved.isEmpty());
+        f.document->setTitle(u"Changed"_s);
+        f.document->update();
+
+        QVERIFY(disk.fill());
+        disk.applyToThisProcess();
+        const bool written = f.flow->save();
+        disk.empty();
+
+        QVERIFY(!written);
+        const QList<AlertRequest> alerts = f.ui.alerts(Question::ReportSaveFailed);
+        QCOMPARE(alerts.size(), 1);
+        if (disk.isMounted())
+            QVERIFY2(alerts[0].message.contains(u"No space left on device"_s), qPrintable(alerts[0].message));
+        QVERIFY(f.document->isDocumentEdited());
+        QCOMPARE(qmtest::bytesAt(project), saved);
+        QCOMPARE(f.flow->filePath(), project);
     }
 
     void aFailedWriteIsReportedAndChangesNothing()
