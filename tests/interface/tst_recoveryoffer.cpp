@@ -218,6 +218,8 @@ private:
         environment.insert(u"QUILLMERE_DEFAULTS"_s, m_folder.filePath(u"defaults.ini"_s));
         environment.insert(u"XDG_DATA_HOME"_s, m_folder.filePath(u"data"_s));
         environment.insert(u"XDG_CONFIG_HOME"_s, m_folder.filePath(u"config"_s));
+        QDir().mkpath(m_folder.filePath(u"tmp"_s));
+        environment.insert(u"TMPDIR"_s, m_folder.filePath(u"tmp"_s));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(qmtest::binaryPath(u"quillmere"_s), arguments);
@@ -278,6 +280,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recoveryFileCount(), 0, 60000);
         QVERIFY(kill(third));
         QCOMPARE(*readFile(project), onDisk);
+    }
+
+    // What killed runs left where every run writes goes when the program starts; the user's files stay.
+    void leftoversOfKilledRunsGoAtStart()
+    {
+        QProcess ended;
+        ended.start(u"true"_s, {});
+        QVERIFY(ended.waitForStarted());
+        const QString endedPrefix = u".qmtmp-%1-"_s.arg(ended.processId());
+        QVERIFY(ended.waitForFinished());
+        const QStringList leftovers = {u"data/Quillmere/"_s + endedPrefix + u"1a2b"_s,
+                                       u"data/Quillmere/Backups/"_s + endedPrefix + u"3c4d"_s,
+                                       u"data/Quillmere/Recovery/"_s + endedPrefix + u"5e6f"_s,
+                                       u"tmp/"_s + endedPrefix + u"7g8h/1.strings"_s};
+        const QStringList kept = {u"data/Quillmere/English-French.strings"_s, u"tmp/"_s + endedPrefix.mid(1) + u"9i0j"_s};
+        for (const QString &relative : leftovers + kept) {
+            QVERIFY(QDir().mkpath(QFileInfo(m_folder.filePath(relative)).path()));
+            QVERIFY(writeFileAtomically(m_folder.filePath(relative), "\"a\" = \"b\";\n").ok());
+        }
+
+        QProcess program;
+        QVERIFY(start(program, {}));
+        for (const QString &relative : leftovers)
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_folder.filePath(relative)), 60000);
+        QVERIFY(!QFileInfo::exists(m_folder.filePath(u"tmp/"_s + endedPrefix + u"7g8h"_s)));
+        QVERIFY(kill(program));
+        for (const QString &relative : kept)
+            QCOMPARE(*readFile(m_folder.filePath(relative)), QByteArray("\"a\" = \"b\";\n"));
     }
 };
 
