@@ -104,8 +104,15 @@ void FileAdder::noteReadProblems(const LocFile &file)
 
 void FileAdder::addBundle(const QString &bundle, const Word &previousBundle)
 {
-    for (const BundleSource &source : bundleSources(bundle, previousBundle).sources)
+    const BundleContents contents = bundleSources(bundle, previousBundle);
+    for (const BundleSource &source : contents.sources)
         addFilePreviousVersionFile(source.path, source.previous);
+    for (const SkippedResource &skipped : contents.skipped) {
+        if (!skipped.mayHoldTexts)
+            continue;
+        m_unreadableNames.append(lastPathComponent(skipped.path));
+        m_unreadableSources.append(lastPathComponent(skipped.path) + u": "_s + skipped.reason);
+    }
 }
 
 BundleContents FileAdder::bundleSources(const QString &bundle, const Word &previousBundle) const

@@ -140,7 +140,8 @@ public:
             for (const QString &name : namesOutsideTheFileNameEncoding(*listed))
                 m_contents.skipped.append({appendingPathComponent(*listed, name),
                                            u"its name is not valid UTF-8, so it cannot be named in a project; "
-                                           "rename it to add it"_s});
+                                           "rename it to add it"_s,
+                                           true});
         }
         QSet<QString> baseInterfaces;
         for (const QString &name : baseNames) {

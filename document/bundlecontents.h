@@ -24,10 +24,12 @@ struct BundleSource {
     QString bundleName;
 };
 
-// A file of a bundle's base-language or Base folder that is not added, and why.
+// A file of a bundle's base-language or Base folder that is not added, and why. `mayHoldTexts` marks
+// one the user would miss (its name cannot be kept), apart from those no one adds (backups, side files).
 struct SkippedResource {
     QString path;
     QString reason;
+    bool mayHoldTexts = false;
 };
 
 struct BundleContents {

@@ -2,8 +2,12 @@
 #include "engine/locentry.h"
 #include "tests/document/flowtesting.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace qm;
@@ -217,6 +221,25 @@ private slots:
                  qPrintable(lines.at(0)));
         QVERIFY(!fileNamed(*f.document, u"Prefs.xib"_s)->previousVersionError().isEmpty());
         QVERIFY(fileNamed(*f.document, u"Prefs.xib"_s)->allEntries().size() > 3);
+    }
+
+    // A file of a bundle whose name is not UTF-8 cannot be kept in the project: it is left out, by name.
+    void fileNamedOutsideUtf8IsToldAndLeftOut()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {u"app"_s});
+        const QString bundle = makeBundle(f.path(u"New/Foo.app"_s), u"English.lproj"_s, {{u"Localizable.strings"_s, kOpen}});
+        const QByteArray name = QFile::encodeName(bundle) + "/Contents/Resources/English.lproj/Caf\xe9.strings";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        f.ui.cancel(Question::ChoosePreviousVersion);
+        adder.addFiles({bundle});
+        QCOMPARE(fileNames(*f.document), QStringList{u"Localizable.strings"_s});
+        const QList<AlertRequest> alerts = f.ui.alerts(Question::ReportReadProblems);
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().title, u"Caf\\xE9.strings could not be read and was not added"_s);
+        QVERIFY2(alerts.first().message.contains(u"its name is not valid UTF-8"_s), qPrintable(alerts.first().message));
     }
 
     // A source that does not read is not added as an empty file: the user is told why, by name.
