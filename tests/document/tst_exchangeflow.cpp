@@ -5,6 +5,8 @@
 #include "formats/xliffdocument.h"
 #include "tests/document/flowtesting.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +19,8 @@ private slots:
     void exportThenImport_data();
     void exportThenImport();
     void refusedImportIsReportedAndChangesNothing();
+    void refusedExportIsReportedAndWritesNothing_data();
+    void refusedExportIsReportedAndWritesNothing();
     void actionsAreInTheFileMenu();
 
 private:
@@ -91,6 +95,32 @@ void ExchangeFlowTest::refusedImportIsReportedAndChangesNothing()
     QVERIFY2(reports.front().message.contains(u"translates into \"fr\""_s), qPrintable(reports.front().message));
     QVERIFY(!fixture.document->files().front()->allEntries().front()->isDone());
     QVERIFY(!fixture.document->isDocumentEdited());
+}
+
+void ExchangeFlowTest::refusedExportIsReportedAndWritesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("XLIFF") << u"Sample.xliff"_s;
+    QTest::newRow("localization catalog") << u"fr.xcloc"_s;
+}
+
+// A text XML cannot hold: the alert names the unit, and no file is left behind.
+void ExchangeFlowTest::refusedExportIsReportedAndWritesNothing()
+{
+    QFETCH(QString, name);
+    Fixture fixture;
+    const QString source = makeFile(fixture.path(u"Sample.app/Contents/Resources/English.lproj/Menu.strings"_s),
+                                    "\"open\" = \"Open\";\n\"bell\" = \"Ring \\U0007\";\n");
+    fixture.document->appendFile(qm::LocFile::initWithPath(source, {}, {}, fixture.document->formatEnvironment()));
+    const QString out = fixture.path(name);
+    fixture.ui.answer(qm::Question::ChooseTranslationExport, out);
+    qm::exportForTranslation(*fixture.document, fixture.ui);
+    const QList<qm::AlertRequest> reports = fixture.ui.alerts(qm::Question::ReportExchange);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.front().message.contains(u"unit \"bell\""_s) && reports.front().message.contains(u"U+0007"_s),
+             qPrintable(reports.front().message));
+    QVERIFY(!QFileInfo::exists(out));
+    QCOMPARE(QDir(fixture.dir.path()).entryList({name + u'*'}, QDir::AllEntries), QStringList());
 }
 
 void ExchangeFlowTest::actionsAreInTheFileMenu()
