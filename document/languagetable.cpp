@@ -1,5 +1,7 @@
 #include "document/languagetable.h"
 
+#include "engine/localizedstrings.h"
+
 #include "document/popupbutton.h"
 #include "formats/propertylist.h"
 
@@ -58,7 +60,7 @@ void setLanguageNameForPopupButtons(const QList<PopUpButton *> &popUps, const st
         const PlistValue *entry = table->value(keys.at(i));
         const QString name = entry && entry->isDictionary() ? entry->dictionary().string(u"name"_s) : QString();
         for (PopUpButton *popUp : popUps) {
-            popUp->addItemWithTitle(name);
+            popUp->addItemWithTitle(localizedString(name));
             popUp->setTagOfItemAtIndex(i, int(i + 1));
         }
     }

@@ -338,13 +338,13 @@ private slots:
         QVERIFY(f.document->isDocumentEdited());
         const QList<OpenPanelRequest> panels = f.ui.openPanels();
         QCOMPARE(panels.size(), 3);
-        QCOMPARE(panels.at(0).message, u"select nib file"_s);
+        QCOMPARE(panels.at(0).message, u"Choose the interface file"_s);
         QCOMPARE(panels.at(0).allowedExtensions, (QStringList{u"nib"_s, u"xib"_s}));
         QVERIFY(panels.at(0).directory.isEmpty());
-        QCOMPARE(panels.at(1).message, u"select dictitionary stirngs file"_s);
+        QCOMPARE(panels.at(1).message, u"Choose the strings file of the translations"_s);
         QCOMPARE(panels.at(1).directory, f.path(u"English.lproj"_s));
         QCOMPARE(panels.at(1).allowedExtensions, QStringList{u"strings"_s});
-        QCOMPARE(panels.at(2).message, u"select original stirngs file"_s);
+        QCOMPARE(panels.at(2).message, u"Choose the strings file of the base texts"_s);
         QVERIFY(panels.at(0).fileName.isEmpty());
     }
 

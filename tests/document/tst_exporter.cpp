@@ -16,9 +16,12 @@ using namespace flowtesting;
 
 namespace {
 
-const QString kWarningTitle = u"Quillmere may overrite resources"_s;
-const QString kWarningMessage =
-    u"There is a -name- folder in the package you've chosen and Quillmere may be going to overwrite resources."_s;
+const QString kWarningTitle = u"Quillmere may overwrite resources"_s;
+
+QString warningMessage(const QString &folder)
+{
+    return u"There is a "_s + folder + u" folder in the package you've chosen and Quillmere may be going to overwrite resources."_s;
+}
 
 PlistDictionary stringsAt(const QString &path)
 {
@@ -146,7 +149,7 @@ private slots:
         QCOMPARE(f.ui.alerts().size(), warned ? 1 : 0);
         if (warned) {
             QCOMPARE(f.ui.alerts().first().title, kWarningTitle);
-            QCOMPARE(f.ui.alerts().first().message, kWarningMessage);
+            QCOMPARE(f.ui.alerts().first().message, warningMessage(writtenInto));
             QCOMPARE(f.ui.alerts().first().defaultButton, u"OK"_s);
             QCOMPARE(f.ui.alerts().first().alternateButton, u"Cancel"_s);
         }

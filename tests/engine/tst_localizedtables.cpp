@@ -2,7 +2,9 @@
 #include "formats/propertylist.h"
 #include "tests/testsupport.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
@@ -69,6 +71,7 @@ private slots:
     void translatedTables();
     void layoutTextsAreInTheTable_data();
     void layoutTextsAreInTheTable();
+    void everyTextOfTheSourcesIsInTheTable();
 };
 
 void LocalizedTablesTest::tableOfTheLocale_data()
@@ -118,7 +121,8 @@ void LocalizedTablesTest::translatedTables()
             lostMarks.append(key);
     }
     QCOMPARE(lostMarks, QStringList());
-    QVERIFY2(same <= 6, qPrintable(QString::number(same)));
+    // Names that read the same in both languages ("OK", "Date", "Catalan"): a few in a few hundred.
+    QVERIFY2(same <= english.size() / 30, qPrintable(QString::number(same)));
 }
 
 void LocalizedTablesTest::layoutTextsAreInTheTable_data()
@@ -138,6 +142,45 @@ void LocalizedTablesTest::layoutTextsAreInTheTable()
     for (const QString &text : texts) {
         if (!english.value(text))
             missing.append(text);
+    }
+    QCOMPARE(missing, QStringList());
+}
+
+// Every text the program looks up by a literal key, and every language name of the pop-ups: a text
+// missing from the English table would stay English in every other language.
+void LocalizedTablesTest::everyTextOfTheSourcesIsInTheTable()
+{
+    const PlistDictionary english = table(u"English"_s);
+    static const QRegularExpression call(uR"re(localizedString\(\s*((?:u?"(?:[^"\\]|\\.)*"\s*)+)_s\s*\))re"_s);
+    static const QRegularExpression piece(uR"re(u?"((?:[^"\\]|\\.)*)")re"_s);
+    QStringList missing;
+    int found = 0;
+    for (const char *folder : {"platform", "formats", "engine", "dictionary", "document", "interface", "app"}) {
+        QDirIterator files(QStringLiteral(QM_SOURCE_DIR "/") + QLatin1StringView(folder), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString source = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch &one : call.globalMatch(source)) {
+                QString key;
+                for (const QRegularExpressionMatch &part : piece.globalMatch(one.captured(1)))
+                    key += part.captured(1);
+                key.replace(u"\\\""_s, u"\""_s).replace(u"\\n"_s, u"\n"_s);
+                ++found;
+                if (!english.value(key))
+                    missing.append(QFileInfo(file.fileName()).fileName() + u": "_s + key);
+            }
+        }
+    }
+    QVERIFY(found > 100);
+    const PlistDictionary languages =
+        qm::dictionaryWithContentsOfFile(u":/LanguageTable.plist"_s).value_or(PlistDictionary());
+    QVERIFY(languages.size() > 30);
+    for (const QString &number : languages.keys()) {
+        const QString name = languages.value(number)->dictionary().string(u"name"_s);
+        if (!english.value(name))
+            missing.append(u"LanguageTable.plist: "_s + name);
     }
     QCOMPARE(missing, QStringList());
 }
