@@ -8,6 +8,7 @@
 #include "engine/locfile.h"
 #include "interface/documenttoolbar.h"
 #include "interface/dictionarypanel.h"
+#include "interface/entrycontextline.h"
 #include "interface/entrypanel.h"
 #include "interface/fileprogressdelegate.h"
 #include "interface/locfiletableview.h"
@@ -161,6 +162,7 @@ void DocumentWindow::windowControllerDidLoadNib()
     bindDictionaryPanel();
     // Parented to the window, so that they end with the views, before the panels they use.
     if (m_entryPanel) {
+        new EntryContextLine(m_entryField, *m_entryPanel, m_window);
         new TranslationCheckView(m_window, *m_entryPanel, m_entryField, *m_actions, m_window);
         new SuggestionPanel(m_window, m_dictionaryPanel, *m_entryPanel, m_window);
     }

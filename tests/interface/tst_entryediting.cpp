@@ -1,10 +1,17 @@
+#include "dictionary/dictcontroller.h"
 #include "document/mydocument.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
+#include "interface/dictionarypanel.h"
 #include "interface/entrypanel.h"
+#include "platform/files.h"
 #include "tests/interface/desktoptesting.h"
 
 #include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +106,8 @@ private:
         QTest::keyClick(window.entryField(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(window.entryField(), translation);
         QTest::keyClick(window.entryField(), Qt::Key_Return, Qt::ControlModifier);
+        // QtTest leaves Ctrl held after a chord with it: a later click would toggle a row.
+        QTest::keyRelease(window.entryField(), Qt::Key_Control);
         return true;
     }
 
@@ -232,6 +241,65 @@ private slots:
         QCOMPARE(entry->entry(), after);
         QVERIFY(entry->isDone());
         QVERIFY(window->document().isDocumentEdited());
+    }
+
+    void whatTheTranslatorSeesOfAnInterfaceEntry_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("menu item") << u"Close"_s << u"73.title"_s << u"Main Menu > File > Close"_s;
+        QTest::newRow("application menu item") << u"About Sample"_s << u"58.title"_s << u"Main Menu > Sample > About Sample"_s;
+        QTest::newRow("button in a window") << u"Cancel"_s << u"411.title"_s << u"Welcome > NSButton"_s;
+    }
+
+    // The English text as the base text, never the class or the object ID, before and after the
+    // translation; under the editor the tool's comment, the key, the file and where the object sits;
+    // the suggestions are those of the English text.
+    void whatTheTranslatorSeesOfAnInterfaceEntry()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, key);
+        QFETCH(QString, place);
+        DocumentWindow *window = shownWindow(m_desktop->documents->newDocument());
+        QVERIFY(window);
+        const QString dictionary = window->dictController().path();
+        QVERIFY(QDir().mkpath(QFileInfo(dictionary).path()));
+        QVERIFY(writeFileAtomically(dictionary, u"\"%1\" = \"Traduit\";\n\"%2\" = \"Identifiant\";\n"_s.arg(base, key).toUtf8()).ok());
+        window->dictionaryPanel()->setPath(dictionary);
+        QVERIFY(desktoptest::addBundleAndSelectFile(*m_desktop, *window, m_bundle, u"MainMenu.xib"_s));
+        EntryTableModel &model = window->entryPanel().model();
+        QTRY_VERIFY(model.rowCount() > 0);
+        LocEntry *entry = entryWithBaseText(*model.file(), base);
+        QVERIFY(entry);
+        QVERIFY(model.selection().selectRow(model.rowOfEntry(entry)));
+        QTRY_COMPARE(window->entryPanel().selectedEntry(), entry);
+
+        const auto *context = window->window()->findChild<QLabel *>(u"contextLine"_s);
+        QVERIFY(context);
+        const QString line = context->text();
+        for (const QString &part : {place, key, u"MainMenu.xib"_s, u"ObjectID"_s})
+            QVERIFY2(line.contains(part), qPrintable(line));
+        const auto *suggestions = window->window()->findChild<QListView *>(u"suggestionList"_s);
+        QVERIFY(suggestions);
+        QTRY_COMPARE(suggestions->model()->rowCount(), 1);
+        QCOMPARE(suggestions->model()->index(0, 0).data().toString(), u"Traduit"_s);
+
+        model.selection().clearSelection();
+        QVERIFY(typeTranslation(*window, entry, u"Fermer"_s));
+        // Marked done at the file's last entry, the window went on into the next file.
+        QTRY_COMPARE(window->fileListModel().fileAt(window->fileTable()->selectionModel()->selectedRows().value(0).row()),
+                     model.file());
+        QVERIFY(selectFile(*window, u"MainMenu.xib"_s));
+        QTRY_VERIFY(model.rowOfEntry(entry) >= 0);
+        const int shownRow = model.rowOfEntry(entry);
+        QCOMPARE(model.index(shownRow, EntryTableModel::KeyColumn).data().toString(), key);
+        QCOMPARE(model.index(shownRow, EntryTableModel::BaseWordColumn).data().toString(), base);
+        QCOMPARE(model.index(shownRow, EntryTableModel::TranslationColumn).data().toString(), u"Fermer"_s);
+        QVERIFY(model.selection().selectRow(shownRow));
+        QTRY_COMPARE(window->entryPanel().selectedEntry(), entry);
+        QCOMPARE(window->window()->findChild<QLineEdit *>(u"basewordField"_s)->text(), base);
+        QCOMPARE(context->text(), line);
     }
 
     // The Edit menu's items, as the menu bar shows them.
