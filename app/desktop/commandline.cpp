@@ -10,7 +10,8 @@ namespace {
 
 void printUsage(QTextStream &stream)
 {
-    stream << "usage: quillmere [--recovery restore|discard|later] [--set-title TEXT] [PROJECT.qmproj ...]\n"
+    stream << "usage: quillmere [--recovery restore|discard|later] [--set-title TEXT] [--mark-done KEY]\n"
+              "                 [PROJECT.qmproj ...]\n"
               "       quillmere --screenshots FOLDER [PROJECT.qmproj]\n"
               "       quillmere --help | --version\n";
 }
@@ -25,7 +26,8 @@ std::optional<int> DesktopCommandLine::answerHelpOrVersion(const QStringList &ar
             printUsage(out);
             out << "\nOpens the project files named, or else a new untitled project with the languages of\n"
                    "the preferences. --recovery answers the offer of documents an earlier run left unsaved;\n"
-                   "--set-title gives the first document a title; --screenshots saves pictures of the\n"
+                   "--set-title gives the first document a title; --mark-done marks its entries of a key\n"
+                   "done; --screenshots saves pictures of the\n"
                    "windows into FOLDER and quits. Qt's own options (-platform, -style, ...) apply too.\n";
             return 0;
         }

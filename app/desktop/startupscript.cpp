@@ -2,6 +2,8 @@
 
 #include "document/mydocument.h"
 #include "document/userinterface.h"
+#include "engine/locentry.h"
+#include "engine/locfile.h"
 #include "interface/documentwindow.h"
 
 using namespace Qt::StringLiterals;
@@ -34,15 +36,26 @@ StartupScript StartupScript::takeFrom(QStringList &arguments)
             script.recoveryAnswer = AlertRequest::AlternateReturn;
     }
     script.title = takeOptionValue(arguments, u"--set-title"_s);
+    script.doneKey = takeOptionValue(arguments, u"--mark-done"_s);
     return script;
 }
 
 void StartupScript::applyTo(DocumentWindow &window) const
 {
-    if (!title)
-        return;
-    window.document().setTitle(*title);
-    window.document().updateChangeCount(MyDocument::ChangeKind::Done);
+    if (title) {
+        window.document().setTitle(*title);
+        window.document().updateChangeCount(MyDocument::ChangeKind::Done);
+    }
+    if (doneKey) {
+        QList<LocEntry *> entries;
+        for (const std::unique_ptr<LocFile> &file : window.document().files()) {
+            for (LocEntry *entry : file->allEntries()) {
+                if (entry->lookUpKey() == *doneKey)
+                    entries.append(entry);
+            }
+        }
+        window.document().setEntriesDone(entries, true);
+    }
 }
 
 } // namespace qm

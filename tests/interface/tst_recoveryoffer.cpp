@@ -1,6 +1,8 @@
 #include "document/autosavedriver.h"
 #include "document/mydocument.h"
 #include "document/recoverystore.h"
+#include "engine/locentry.h"
+#include "engine/locfile.h"
 #include "interface/recoveryoffer.h"
 #include "platform/files.h"
 #include "tests/document/flowtesting.h"
@@ -210,8 +212,8 @@ private:
 
     QString recoveryFolder() const { return m_folder.filePath(u"data/Quillmere/Recovery"_s); }
 
-    // The program offscreen, on settings and data folders of this test's own.
-    bool start(QProcess &program, const QStringList &arguments)
+    // Settings, data and temporary folders of this test's own.
+    QProcessEnvironment environment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -220,7 +222,13 @@ private:
         environment.insert(u"XDG_CONFIG_HOME"_s, m_folder.filePath(u"config"_s));
         QDir().mkpath(m_folder.filePath(u"tmp"_s));
         environment.insert(u"TMPDIR"_s, m_folder.filePath(u"tmp"_s));
-        program.setProcessEnvironment(environment);
+        return environment;
+    }
+
+    // The program offscreen, in that environment.
+    bool start(QProcess &program, const QStringList &arguments)
+    {
+        program.setProcessEnvironment(environment());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(qmtest::binaryPath(u"quillmere"_s), arguments);
         return program.waitForStarted();
@@ -308,6 +316,54 @@ private slots:
         QVERIFY(kill(program));
         for (const QString &relative : kept)
             QCOMPARE(*readFile(m_folder.filePath(relative)), QByteArray("\"a\" = \"b\";\n"));
+    }
+
+    // A translator marks an entry done and the program is killed before any autosave interval
+    // came round: the recovery copy written a moment after the mark holds it, and the offer at the
+    // next start brings it back.
+    void aFinishedEntrySurvivesAKill()
+    {
+        UserDefaults defaults(m_folder.filePath(u"defaults.ini"_s));
+        defaults.setValue(qm::settings::autosaveInterval, 3600.0);
+        QVERIFY(defaults.synchronize().ok());
+        const QString bundle = m_folder.filePath(u"Sample.app"_s);
+        QVERIFY(desktoptest::copyFolder(desktoptest::exampleBundle(), bundle));
+        const QString project = m_folder.filePath(u"Finished.qmproj"_s);
+        const QString strings = bundle + u"/Contents/Resources/English.lproj/Localizable.strings"_s;
+        for (const QStringList &arguments :
+             {QStringList{u"project"_s, u"new"_s, project, u"--title"_s, u"Finished"_s, u"--base"_s, u"English"_s,
+                          u"--target"_s, u"French"_s},
+              QStringList{u"project"_s, u"add"_s, project, strings}}) {
+            QProcess cli;
+            cli.setProcessEnvironment(environment());
+            cli.start(qmtest::binaryPath(u"quillmere-cli"_s), arguments);
+            QVERIFY(cli.waitForFinished(60000));
+            QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        }
+        const QByteArray onDisk = *readFile(project);
+
+        QProcess program;
+        QVERIFY(start(program, {u"--mark-done"_s, u"Cancel"_s, project}));
+        QTRY_COMPARE_WITH_TIMEOUT(recoveryFileCount(), 1, 60000);
+        QVERIFY(kill(program));
+        QCOMPARE(*readFile(project), onDisk);
+
+        desktoptest::Desktop desktop(m_folder.filePath(u"defaults.ini"_s));
+        RecoveryStore store(recoveryFolder());
+        QCOMPARE(store.recoverableFiles().size(), 1);
+        desktop.dialogs.answer(Question::OfferRecovery, AlertRequest::DefaultReturn);
+        const QList<DocumentWindow *> restored = offerRecoveredDocuments(store, *desktop.documents, desktop.dialogs);
+        QCOMPARE(restored.size(), 1);
+        QCOMPARE(restored[0]->filePath(), project);
+        const MyDocument &document = restored[0]->document();
+        QCOMPARE(document.files().size(), size_t(1));
+        qsizetype done = 0;
+        for (const LocEntry *entry : document.files().front()->allEntries()) {
+            QCOMPARE(entry->isDone(), entry->lookUpKey() == u"Cancel");
+            done += entry->isDone() ? 1 : 0;
+        }
+        QCOMPARE(done, 1);
+        QVERIFY(document.isDocumentEdited());
     }
 };
 
