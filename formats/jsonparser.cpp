@@ -169,9 +169,7 @@ private:
         switch (m_data[m_at]) {
         case '{':
         case '[':
-            if (value && depth == m_lazyDepth)
-                return parseLazily(*value, depth);
-            return m_data[m_at] == '{' ? parseObject(value, depth) : parseArray(value, depth);
+            return parseContainer(value, depth);
         case '"': {
             QString text;
             if (!parseString(value ? &text : nullptr))
@@ -189,19 +187,27 @@ private:
         }
     }
 
-    bool parseLazily(JsonValue &value, int depth)
+    // An object or an array, which keeps its source text and whether that is in Xcode's layout; one
+    // lazyDepth levels down is only checked here.
+    bool parseContainer(JsonValue *value, int depth)
     {
+        const bool isObject = m_data[m_at] == '{';
+        const bool lazy = value && depth == m_lazyDepth;
+        JsonValue *into = lazy ? nullptr : value;
         const qsizetype from = m_at;
         const bool outerLayout = std::exchange(m_xcodeLayout, true);
-        value = m_data[m_at] == '{' ? JsonValue::object() : JsonValue::array();
-        if (!(m_data[m_at] == '{' ? parseObject(nullptr, depth) : parseArray(nullptr, depth)))
+        if (!(isObject ? parseObject(into, depth) : parseArray(into, depth)))
             return false;
-        value.m_parsed = false;
-        value.m_source = m_source;
-        value.m_sourceFrom = from;
-        value.m_sourceSize = m_at - from;
-        value.m_sourceIndent = m_xcodeLayout ? 2 * depth : -1;
-        m_xcodeLayout = outerLayout;
+        if (value) {
+            if (lazy)
+                *value = isObject ? JsonValue::object() : JsonValue::array();
+            value->m_parsed = !lazy;
+            value->m_source = m_source;
+            value->m_sourceFrom = from;
+            value->m_sourceSize = m_at - from;
+            value->m_sourceIndent = m_xcodeLayout ? 2 * depth : -1;
+        }
+        m_xcodeLayout = outerLayout && m_xcodeLayout;
         return true;
     }
 

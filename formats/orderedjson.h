@@ -13,8 +13,8 @@ namespace qm {
 
 // A JSON value that keeps what a rewrite must give back: the order of every object's members and a
 // number's text as written. QJsonObject sorts its keys, which would reorder a whole string catalog.
-// An object or array read lazily holds its checked source text and is parsed when first looked
-// into; until it is changed, the writer copies that text where it is already in Xcode's layout.
+// An object or array read keeps its source text, and one read lazily is parsed only when first
+// looked into; until it is changed, the writer copies that text where it is already in Xcode's layout.
 class JsonValue {
 public:
     enum class Type {
@@ -56,7 +56,7 @@ public:
 
     void setText(QString text) { m_text = std::move(text); }
 
-    // The source text of a value read lazily and not changed since, when it is exactly what the
+    // The source text of an object or array read and not changed since, when it is exactly what the
     // writer would write at this indentation; else empty.
     QByteArrayView sourceTextAt(int indent) const;
 
@@ -72,7 +72,7 @@ private:
     QString m_text;
     mutable QList<JsonValue> m_items;
     mutable QList<Member> m_members;
-    QByteArray m_source; // the whole text read, shared; null unless read lazily and unchanged
+    QByteArray m_source; // the whole text read, shared; null once changed
     qsizetype m_sourceFrom = 0;
     qsizetype m_sourceSize = 0;
 };

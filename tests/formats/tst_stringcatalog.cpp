@@ -30,6 +30,15 @@ void addCorpusCatalogRows()
     QTest::newRow("cog MainMenu") << u"modern/cog-catalogs/mul.lproj/MainMenu.xcstrings"_s;
 }
 
+// A value as if made anew: no part of it is written by copying what was read.
+void forgetSources(qm::JsonValue &value)
+{
+    for (qm::JsonValue::Member &member : value.members())
+        forgetSources(member.second);
+    for (qm::JsonValue &item : value.items())
+        forgetSources(item);
+}
+
 // "key [path] source -> translation (state)" for each form.
 QStringList described(const QList<CatalogForm> &forms)
 {
@@ -83,8 +92,8 @@ private slots:
         QVERIFY(checked > 1000);
     }
 
-    // Read lazily from any depth, a text is written as the whole parse writes it: its own bytes where
-    // they are in Xcode's layout, Xcode's layout where they are not.
+    // Read whole or lazily from any depth, a text is written as it would be made anew: its own bytes
+    // where they are in Xcode's layout, Xcode's layout where they are not.
     void lazyReadingWritesWhatTheWholeParseWrites_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -117,8 +126,11 @@ private slots:
         QFETCH(bool, xcodeLayout);
         const qm::Result<qm::JsonDocument> whole = qm::readJson(bytes);
         QVERIFY2(whole.ok(), qPrintable(whole ? QString() : whole.failure().describe()));
-        const QByteArray expected = qm::xcodeJsonData(*whole);
+        qm::JsonDocument made = *whole;
+        forgetSources(made.root);
+        const QByteArray expected = qm::xcodeJsonData(made);
         QCOMPARE(expected == bytes, xcodeLayout);
+        QCOMPARE(qm::xcodeJsonData(*whole), expected);
         for (int depth = 1; depth <= 4; ++depth) {
             const qm::Result<qm::JsonDocument> lazy = qm::readJson(bytes, depth);
             QVERIFY(lazy.ok());
