@@ -50,10 +50,22 @@ std::optional<pid_t> makerOfTemporaryName(const QString &name)
     return pid_t(pid);
 }
 
-// Whether no process of that number runs here. One that runs under another user still counts as running.
+// Whether no process of that number runs here. One that runs under another user still counts as running;
+// one that has ended and waits for its parent to collect it (a zombie) has ended.
 bool hasEnded(pid_t pid)
 {
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
+    if (::kill(pid, 0) != 0)
+        return errno == ESRCH;
+#ifdef Q_OS_LINUX
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.read(512);
+        const qsizetype close = line.lastIndexOf(')');
+        return close >= 0 && line.size() > close + 2 && line.at(close + 2) == 'Z';
+    }
+#endif
+    return false;
 }
 
 // A name as the user would type it: bytes that are not UTF-8 as \xNN.

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -393,6 +394,21 @@ void FilesTest::leftoversOfEndedProcessesAreRemoved()
     running.start(u"sleep"_s, {u"30"_s});
     QVERIFY(running.waitForStarted());
     const QString runningPrefix = u".qmtmp-%1-"_s.arg(running.processId());
+#ifdef Q_OS_LINUX
+    // Ended, and not yet collected by its parent.
+    const pid_t zombie = ::fork();
+    if (zombie == 0)
+        ::_exit(0);
+    QVERIFY(zombie > 0);
+    const auto state = [zombie] {
+        QFile stat(u"/proc/%1/stat"_s.arg(zombie));
+        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const qsizetype close = line.lastIndexOf(')');
+        return close >= 0 && line.size() > close + 2 ? line.at(close + 2) : '?';
+    };
+    QTRY_COMPARE(state(), 'Z');
+    make(u"lproj/.qmtmp-%1-2b3c"_s.arg(zombie));
+#endif
 
     make(u"outside/mine.strings"_s, "the user's own");
     make(u"lproj/"_s + endedPrefix + u"1a2b"_s, "half a write");
@@ -407,6 +423,9 @@ void FilesTest::leftoversOfEndedProcessesAreRemoved()
     qm::removeLeftoversIn(path(u"lproj"_s));
     running.kill();
     running.waitForFinished();
+#ifdef Q_OS_LINUX
+    QCOMPARE(::waitpid(zombie, nullptr, 0), zombie);
+#endif
     QStringList sorted = staying;
     sorted.sort();
     QCOMPARE(*qm::contentsOfFolderAtPath(path(u"lproj"_s)), sorted);
