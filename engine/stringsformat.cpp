@@ -4,6 +4,7 @@
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "engine/textoperations.h"
+#include "formats/piecewiseencoder.h"
 #include "formats/plisttextreader.h"
 #include "formats/propertylist.h"
 #include "formats/stringsfilewriter.h"
@@ -301,60 +302,6 @@ private:
     std::optional<QHash<QString, qsizetype>> m_index;
 };
 
-// The localized file's bytes, encoded a piece at a time, so that a million pairs never stand as one
-// text beside their bytes. UTF-16 is rare: kept whole and encoded at the end.
-class EncodedText {
-public:
-    EncodedText(TextEncoding encoding, qsizetype expectedUnits)
-        : m_encoding(encoding)
-    {
-        if (encoding == TextEncoding::Utf8) {
-            m_bytes.reserve(expectedUnits + expectedUnits / 4 + 3 * kPiece);
-            m_text.reserve(2 * kPiece);
-        } else {
-            m_text.reserve(expectedUnits + expectedUnits / 4);
-        }
-    }
-
-    // Where the next characters go.
-    QString &text() { return m_text; }
-    // Only right after an ASCII character, so that no surrogate pair is ever cut in two: each piece
-    // is then encoded exactly as the whole text would be.
-    void encodeWhenFull()
-    {
-        if (m_encoding == TextEncoding::Utf8 && m_text.size() >= kPiece)
-            encodePiece();
-    }
-    bool isEmpty() const { return m_text.isEmpty() && m_bytes.isEmpty(); }
-    // Whether the last character is a line feed or a carriage return (a byte of their own in UTF-8).
-    bool endsWithLineBreak() const
-    {
-        if (!m_text.isEmpty())
-            return m_text.endsWith(u'\n') || m_text.endsWith(u'\r');
-        return m_bytes.endsWith('\n') || m_bytes.endsWith('\r');
-    }
-    QByteArray takeBytes()
-    {
-        if (m_encoding != TextEncoding::Utf8)
-            return encodedText(m_text, m_encoding);
-        encodePiece();
-        return std::move(m_bytes);
-    }
-
-private:
-    static constexpr qsizetype kPiece = 1 << 15;
-
-    void encodePiece()
-    {
-        m_bytes.append(QStringView(m_text).toUtf8());
-        m_text.resize(0); // keeps its room for the next piece
-    }
-
-    const TextEncoding m_encoding;
-    QString m_text;
-    QByteArray m_bytes;
-};
-
 struct LocalizedStrings {
     QByteArray bytes;
     QList<PlistDictionary::Entry> dictionaryPairs;
@@ -394,7 +341,7 @@ LocalizedStrings localizedStrings(const LocFile &file, QStringView source, const
                                   bool withDictionaryPairs)
 {
     LocalizedStrings result;
-    EncodedText encoded(file.localizedEncoding(), source.size());
+    PiecewiseEncoder encoded(file.localizedEncoding(), source.size() + source.size() / 4);
     QString &text = encoded.text();
     const QList<LocEntry *> &entries = file.allEntries();
     std::vector<FirstPair> firsts;

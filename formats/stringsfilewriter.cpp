@@ -1,5 +1,6 @@
 #include "formats/stringsfilewriter.h"
 
+#include "formats/piecewiseencoder.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -56,25 +57,57 @@ void appendEscapedStringsText(QString &out, QStringView text)
     out.append(QStringView(run, text.end()));
 }
 
+namespace {
+
+void appendStringsFileLine(QString &text, QStringView key, QStringView value)
+{
+    text.append(u'"');
+    appendEscapedStringsText(text, key);
+    text.append(u"\" = \"");
+    appendEscapedStringsText(text, value);
+    text.append(u"\";\n");
+}
+
+// The length of the lines without escapes, which most texts need none of.
+qsizetype plainLengthOf(const PlistDictionary &dictionary)
+{
+    qsizetype length = 0;
+    for (const auto &[key, value] : dictionary)
+        length += value.isString() ? key.size() + value.text().size() + 8 : 0;
+    return length;
+}
+
+} // namespace
+
 QString stringsFileLine(QStringView key, QStringView value)
 {
-    return u'"' + escapeStringsText(key) + u"\" = \""_s + escapeStringsText(value) + u"\";\n"_s;
+    QString line;
+    line.reserve(key.size() + value.size() + 8);
+    appendStringsFileLine(line, key, value);
+    return line;
 }
 
 QString stringsFileStyleString(const PlistDictionary &dictionary)
 {
     QString text;
+    text.reserve(plainLengthOf(dictionary));
     for (const auto &[key, value] : dictionary) {
-        if (!value.isString())
-            continue; // pairs whose value is not a text are left out
-        text += stringsFileLine(key, value.toString());
+        if (value.isString()) // pairs whose value is not a text are left out
+            appendStringsFileLine(text, key, value.text());
     }
     return text;
 }
 
 QByteArray stringsFileStyleData(const PlistDictionary &dictionary)
 {
-    return stringsFileStyleString(dictionary).toUtf8();
+    PiecewiseEncoder encoder(TextEncoding::Utf8, plainLengthOf(dictionary));
+    for (const auto &[key, value] : dictionary) {
+        if (!value.isString())
+            continue;
+        appendStringsFileLine(encoder.text(), key, value.text());
+        encoder.encodeWhenFull(); // after the line feed
+    }
+    return encoder.takeBytes();
 }
 
 Status writeToStringsFile(const PlistDictionary &dictionary, const QString &path, bool atomically)
