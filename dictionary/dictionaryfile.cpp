@@ -112,10 +112,10 @@ Status DictionaryFile::underLock(const std::function<Status()> &work) const
     return done;
 }
 
-Status DictionaryFile::update(const std::function<Result<QByteArray>(const PlistDictionary &current)> &change) const
+Status DictionaryFile::update(const std::function<Result<QByteArray>(PlistDictionary &current)> &change) const
 {
     return underLock([&]() -> Status {
-        const Result<PlistDictionary> current = readPairs(m_path);
+        Result<PlistDictionary> current = readPairs(m_path);
         if (!current)
             return current.failure();
         const Result<QByteArray> bytes = change(*current);
@@ -127,10 +127,9 @@ Status DictionaryFile::update(const std::function<Result<QByteArray>(const Plist
 
 Status DictionaryFile::mergePairs(const PlistDictionary &pairs) const
 {
-    return update([&](const PlistDictionary &current) -> Result<QByteArray> {
-        PlistDictionary merged = current;
-        mergeTranslations(merged, pairs);
-        return stringsFileStyleData(merged);
+    return update([&](PlistDictionary &current) -> Result<QByteArray> {
+        mergeTranslations(current, pairs);
+        return stringsFileStyleData(current);
     });
 }
 

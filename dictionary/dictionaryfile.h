@@ -33,9 +33,10 @@ public:
     // what a save of an empty list leaves.
     static Result<PlistDictionary> readPairs(const QString &path);
 
-    // Under the lock: `change` gets the pairs of the file as it is now and gives the bytes to write,
-    // which replace the file after a backup of it. A file that does not read is left as it is.
-    Status update(const std::function<Result<QByteArray>(const PlistDictionary &current)> &change) const;
+    // Under the lock: `change` gets the pairs of the file as it is now (its own to change) and gives
+    // the bytes to write, which replace the file after a backup of it. A file that does not read is
+    // left as it is.
+    Status update(const std::function<Result<QByteArray>(PlistDictionary &current)> &change) const;
     // Adds an export's pairs as mergeTranslations() does.
     Status mergePairs(const PlistDictionary &pairs) const;
     // Puts the bytes in place whatever the file holds now (a restore), with a backup of it.
