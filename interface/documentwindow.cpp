@@ -104,6 +104,11 @@ void DocumentWindow::windowControllerDidLoadNib()
     const QByteArray frame = m_defaults.value(settings::mainWindowFrame);
     if (frame.isEmpty() || !m_window->restoreGeometry(frame))
         placeFirstMainWindow(m_window);
+    // The side panels leave the entry table most of the width.
+    const auto files = m_window->findChild<QDockWidget *>(u"drawer"_s);
+    const auto dictionary = m_window->findChild<QDockWidget *>(u"dictionaryDrawer"_s);
+    if (files && dictionary)
+        m_window->resizeDocks({files, dictionary}, {m_window->width() / 4, m_window->width() / 5}, Qt::Horizontal);
     findOutlets();
     setLanguageNameForPopupButtons({&m_languageFromPp, &m_languageToPp});
     m_document->setContinuousSpellCheckingEnabled(m_defaults.value(settings::continuousSpellChecking));

@@ -35,7 +35,7 @@ EntryPanel::EntryPanel(QTableView *entryTable, QLineEdit *basewordField, QTextEd
     header->setSectionResizeMode(EntryTableModel::BaseWordColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(EntryTableModel::TranslationColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(EntryTableModel::DoneColumn, QHeaderView::Fixed);
-    header->resizeSection(EntryTableModel::KeyColumn, 180);
+    header->resizeSection(EntryTableModel::KeyColumn, 130);
     header->resizeSection(EntryTableModel::DoneColumn, 56);
     entryTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     entryTable->setSelectionBehavior(QAbstractItemView::SelectRows);

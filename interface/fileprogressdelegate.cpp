@@ -36,8 +36,9 @@ void FileProgressDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
 QSize FileProgressDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // Room for the bar's ends around the count.
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setWidth(std::max(size.width() + 16, option.fontMetrics.horizontalAdvance(QStringLiteral("00000/00000"))));
+    size.setWidth(option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 32);
     return size;
 }
 

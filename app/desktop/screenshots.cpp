@@ -7,6 +7,7 @@
 #include "interface/documentwindow.h"
 #include "interface/preferencewindow.h"
 #include "interface/toolbarcustomizedialog.h"
+#include "engine/locfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +70,35 @@ bool saveScreenshots(DocumentWindow &window, PreferenceWindow &preferences, cons
     QCoreApplication::processEvents();
     window.entryTable()->selectRow(0);
     bool saved = save(window.window(), into.filePath(u"main-window.png"_s));
+
+    // An interface file: its entries with the context line of the one selected, and the status line.
+    for (int row = 0; row < window.fileListModel().rowCount(); ++row) {
+        if (window.fileListModel().fileAt(row)->fileName().endsWith(u".xib"_s)) {
+            window.fileTable()->selectRow(row);
+            QCoreApplication::processEvents();
+            window.entryTable()->selectRow(std::min(2, window.entryTable()->model()->rowCount() - 1));
+            saved = save(window.window(), into.filePath(u"main-window-interface-file.png"_s)) && saved;
+            break;
+        }
+    }
+
+    // A search in every file: the hits per file and the matches highlighted in the table of the
+    // file with the most.
+    window.searchField()->setText(u"save"_s);
+    wait(400);
+    int mostHits = 0;
+    for (int row = 1; row < window.fileListModel().rowCount(); ++row) {
+        if (window.fileListModel().fileAt(row)->entries().size() > window.fileListModel().fileAt(mostHits)->entries().size())
+            mostHits = row;
+    }
+    if (window.fileListModel().rowCount() > 0)
+        window.fileTable()->selectRow(mostHits);
+    wait(100);
+    saved = save(window.window(), into.filePath(u"main-window-search.png"_s)) && saved;
+    window.searchField()->clear();
+    wait(400);
+    if (window.fileListModel().rowCount() > 0)
+        window.fileTable()->selectRow(0);
 
     ToolbarCustomizeDialog customize(window.actions().toolbar(), window.toolbar().itemIdentifiers(), window.window());
     customize.show();
