@@ -28,6 +28,26 @@ void bindWindowKeyboard(QMainWindow *window, QTableView *fileTable, QTableView *
             QWidget::setTabOrder(previous, next);
         previous = next;
     }
+    if (entryTable) {
+        // Ctrl+Home and Ctrl+End of an extended selection only move the current cell: the first and
+        // last entry are selected, as the arrows select.
+        for (const auto &[keys, first] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Home), true},
+                                          std::pair{QKeySequence(Qt::CTRL | Qt::Key_End), false}}) {
+            new QShortcut(
+                keys, entryTable,
+                [entryTable, first = first] {
+                    const int rows = entryTable->model() ? entryTable->model()->rowCount() : 0;
+                    if (rows == 0)
+                        return;
+                    // Not selectRow(): with Ctrl held it would add the row to the selection.
+                    const QModelIndex row = entryTable->model()->index(first ? 0 : rows - 1, 0);
+                    entryTable->selectionModel()->setCurrentIndex(
+                        row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    entryTable->scrollTo(row);
+                },
+                Qt::WidgetShortcut);
+        }
+    }
     if (searchField) {
         new QShortcut(
             QKeySequence(Qt::Key_Escape), searchField, [searchField] { searchField->clear(); }, Qt::WidgetShortcut);

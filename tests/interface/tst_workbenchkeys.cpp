@@ -293,6 +293,23 @@ private slots:
         QVERIFY(!window->entryField()->toPlainText().contains(u'\t'));
     }
 
+    // Ctrl+End and Ctrl+Home in the entry table select the last and the first entry, shown in the
+    // editor.
+    void controlEndAndHomeSelect()
+    {
+        DocumentWindow *window = windowWithExample();
+        QVERIFY(window);
+        clickFile(*window, u"Localizable.strings"_s);
+        EntryTableModel &model = window->entryPanel().model();
+        QTRY_VERIFY(model.rowCount() > 2);
+        window->entryTable()->setFocus();
+        pressKeys(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(window->entryPanel().selectedEntry(), model.entryAt(model.rowCount() - 1));
+        QCOMPARE(window->entryField()->toPlainText(), wordText(model.entryAt(model.rowCount() - 1)->localizedWord()));
+        pressKeys(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(window->entryPanel().selectedEntry(), model.entryAt(0));
+    }
+
     // Escape in the search field clears it, and every file shows all its entries again.
     void escapeClearsTheSearch()
     {
