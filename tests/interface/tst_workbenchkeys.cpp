@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -362,7 +363,7 @@ private slots:
         QTRY_VERIFY(!shown->isVisible());
     }
 
-    // Every Ctrl chord of the README's keyboard table is the shortcut of an action of the window.
+    // Every Ctrl chord of the README's keyboard table is a shortcut of the window.
     void theReadmeKeyboardTableIsTrue()
     {
         DocumentWindow *window = windowWithExample();
@@ -375,6 +376,8 @@ private slots:
         QList<QKeySequence> shortcuts;
         for (const QAction *action : window->window()->findChildren<QAction *>())
             shortcuts.append(action->shortcuts());
+        for (const QShortcut *shortcut : window->window()->findChildren<QShortcut *>())
+            shortcuts.append(shortcut->keys());
         int checked = 0;
         for (const QString &line : text.mid(start).split(u'\n')) {
             if (!line.startsWith(u'|'))
