@@ -1,5 +1,7 @@
 #include "formats/plistbinaryreader.h"
 
+#include <QtEndian>
+
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -15,6 +17,16 @@ constexpr qint64 TrailerSize = 32;
 
 quint64 readBigEndian(const uchar *p, int size)
 {
+    switch (size) {
+    case 1:
+        return p[0];
+    case 2:
+        return qFromBigEndian<quint16>(p);
+    case 4:
+        return qFromBigEndian<quint32>(p);
+    case 8:
+        return qFromBigEndian<quint64>(p);
+    }
     quint64 value = 0;
     for (int i = 0; i < size; ++i)
         value = (value << 8) | p[i];
@@ -31,6 +43,14 @@ bool multiplyFits(quint64 a, quint64 b, quint64 limit)
     return b == 0 || a <= limit / b;
 }
 
+bool isContainer(uchar marker)
+{
+    const int kind = marker >> 4;
+    return kind == 0xA || kind == 0xC || kind == 0xD;
+}
+
+// Every object is built where its one reference puts it; only the objects referenced more than once
+// are kept, built once, for their other references.
 class BinaryParser {
 public:
     explicit BinaryParser(const QByteArray &bytes)
@@ -48,12 +68,32 @@ private:
         Building,
         Built
     };
+    // An object referenced more than once, with the values it stands for once shared references
+    // are followed.
+    struct Shared {
+        PlistValue value;
+        quint64 expanded = 0;
+    };
+    static constexpr quint32 NotShared = std::numeric_limits<quint32>::max();
 
-    bool readObject(quint64 index, int depth, PlistValue &value);
+    quint64 offsetOf(quint64 index) const
+    {
+        return readBigEndian(m_data + m_tableOffset + index * quint64(m_offsetSize), m_offsetSize);
+    }
+    enum class CountProblem : quint8 {
+        None,
+        Malformed,
+        PastTheEnd,
+        OutOfRange
+    };
+    CountProblem countAt(quint64 &at, quint64 low, quint64 &count) const;
+    bool containerFits(quint64 at, quint64 count, quint64 references) const;
+    void findSharedObjects();
+    bool readObject(quint64 index, int depth, PlistValue &value, quint64 &expanded);
     bool readCount(quint64 &at, quint64 low, quint64 &count);
     bool readReference(quint64 at, quint64 &index) const;
-    bool readContainer(quint64 index, quint64 at, quint64 count, bool isDictionary, int depth, PlistValue &value);
-    bool addExpanded(quint64 index, quint64 count);
+    bool readContainer(quint64 at, quint64 count, bool isDictionary, int depth, PlistValue &value, quint64 &expanded);
+    bool addExpanded(quint64 &expanded, quint64 count);
     bool fail(const QString &text, Failure::Kind kind = Failure::Kind::Malformed);
 
     const uchar *m_data;
@@ -64,9 +104,9 @@ private:
     quint64 m_topObject = 0;
     quint64 m_tableOffset = 0;
 
-    std::vector<PlistValue> m_built;
     std::vector<State> m_state;
-    std::vector<quint64> m_expanded; // values the object stands for once shared references are followed
+    std::vector<quint32> m_sharedSlot; // empty when no object is referenced twice
+    std::vector<Shared> m_shared;
     std::optional<Failure> m_failure;
 };
 
@@ -93,21 +133,95 @@ bool BinaryParser::checkTrailer()
     if (m_offsetSize < 8 && (quint64(1) << (8 * m_offsetSize)) <= m_tableOffset)
         return false;
     for (quint64 i = 0; i < m_objectCount; ++i) {
-        if (readBigEndian(m_data + m_tableOffset + i * quint64(m_offsetSize), m_offsetSize) >= m_tableOffset)
+        if (offsetOf(i) >= m_tableOffset)
             return false;
     }
-    return readBigEndian(m_data + m_tableOffset + m_topObject * quint64(m_offsetSize), m_offsetSize) >= 8;
+    return offsetOf(m_topObject) >= 8;
 }
 
 Result<PlistValue> BinaryParser::parse()
 {
-    m_built.resize(m_objectCount);
     m_state.assign(m_objectCount, State::Unbuilt);
-    m_expanded.assign(m_objectCount, 0);
+    findSharedObjects();
     PlistValue root;
-    if (!readObject(m_topObject, 0, root))
+    quint64 expanded = 0;
+    if (!readObject(m_topObject, 0, root, expanded))
         return *m_failure;
     return root;
+}
+
+// Counts the references of every container that can be read (and the root's), whichever are
+// reached: an object referenced once is reached at most once.
+void BinaryParser::findSharedObjects()
+{
+    std::vector<quint8> references(m_objectCount, 0);
+    references[m_topObject] = 1;
+    quint64 shared = 0;
+    const auto refer = [&](quint64 index) {
+        if (index < m_objectCount && references[index] < 2 && ++references[index] == 2)
+            ++shared;
+    };
+    for (quint64 i = 0; i < m_objectCount; ++i) {
+        quint64 at = offsetOf(i);
+        if (at < 8 || !isContainer(m_data[at]))
+            continue;
+        const uchar marker = m_data[at++];
+        quint64 count = 0;
+        const quint64 refs = (marker >> 4) == 0xD ? 2 : 1;
+        if (countAt(at, marker & 0x0F, count) != CountProblem::None || !containerFits(at, count, refs))
+            continue;
+        for (quint64 r = 0; r < count * refs; ++r)
+            refer(readBigEndian(m_data + at + r * quint64(m_refSize), m_refSize));
+    }
+    if (shared == 0)
+        return;
+    m_sharedSlot.assign(m_objectCount, NotShared);
+    m_shared.resize(shared);
+    quint32 slot = 0;
+    for (quint64 i = 0; i < m_objectCount; ++i) {
+        if (references[i] == 2)
+            m_sharedSlot[i] = slot++;
+    }
+}
+
+// A count above 14 follows the marker as an integer object of its own.
+BinaryParser::CountProblem BinaryParser::countAt(quint64 &at, quint64 low, quint64 &count) const
+{
+    if (low != 0xF) {
+        count = low;
+        return CountProblem::None;
+    }
+    if (at >= m_tableOffset || (m_data[at] & 0xF0) != 0x10 || (m_data[at] & 0x0F) > 3)
+        return CountProblem::Malformed;
+    const int size = 1 << (m_data[at] & 0x0F);
+    if (at + 1 + quint64(size) > m_tableOffset)
+        return CountProblem::PastTheEnd;
+    count = readBigEndian(m_data + at + 1, size);
+    if (count > quint64(std::numeric_limits<qint64>::max()))
+        return CountProblem::OutOfRange;
+    at += 1 + quint64(size);
+    return CountProblem::None;
+}
+
+bool BinaryParser::containerFits(quint64 at, quint64 count, quint64 references) const
+{
+    return multiplyFits(count, references * quint64(m_refSize), m_tableOffset)
+           && at + count * references * quint64(m_refSize) <= m_tableOffset;
+}
+
+bool BinaryParser::readCount(quint64 &at, quint64 low, quint64 &count)
+{
+    switch (countAt(at, low, count)) {
+    case CountProblem::None:
+        return true;
+    case CountProblem::Malformed:
+        return fail(u"malformed object count"_s);
+    case CountProblem::PastTheEnd:
+        return fail(u"object count past the end of the objects"_s);
+    case CountProblem::OutOfRange:
+        return fail(u"object count out of range"_s);
+    }
+    return false;
 }
 
 bool BinaryParser::readReference(quint64 at, quint64 &index) const
@@ -116,42 +230,26 @@ bool BinaryParser::readReference(quint64 at, quint64 &index) const
     return index < m_objectCount;
 }
 
-// Counts above 14 follow the marker as an integer object of their own.
-bool BinaryParser::readCount(quint64 &at, quint64 low, quint64 &count)
+bool BinaryParser::readObject(quint64 index, int depth, PlistValue &value, quint64 &expanded)
 {
-    if (low != 0xF) {
-        count = low;
-        return true;
-    }
-    if (at >= m_tableOffset || (m_data[at] & 0xF0) != 0x10 || (m_data[at] & 0x0F) > 3)
-        return fail(u"malformed object count"_s);
-    const int size = 1 << (m_data[at] & 0x0F);
-    if (at + 1 + quint64(size) > m_tableOffset)
-        return fail(u"object count past the end of the objects"_s);
-    count = readBigEndian(m_data + at + 1, size);
-    if (count > quint64(std::numeric_limits<qint64>::max()))
-        return fail(u"object count out of range"_s);
-    at += 1 + quint64(size);
-    return true;
-}
-
-bool BinaryParser::readObject(quint64 index, int depth, PlistValue &value)
-{
+    const quint32 slot = m_sharedSlot.empty() ? NotShared : m_sharedSlot[index];
     if (m_state[index] == State::Built) {
-        value = m_built[index];
+        value = m_shared[slot].value;
+        expanded = m_shared[slot].expanded;
         return true;
     }
     if (m_state[index] == State::Building)
         return fail(u"an object contains itself"_s);
     if (depth >= MaxDepth)
         return fail(u"nesting too deep"_s, Failure::Kind::LimitExceeded);
-    quint64 at = readBigEndian(m_data + m_tableOffset + index * quint64(m_offsetSize), m_offsetSize);
+    quint64 at = offsetOf(index);
     if (at < 8)
         return fail(u"object offset out of range"_s);
     const uchar marker = m_data[at++];
     const quint64 low = marker & 0x0F;
     const quint64 available = m_tableOffset - at; // bytes of the body that may follow
     quint64 count = 0;
+    expanded = 1;
     switch (marker >> 4) {
     case 0x0:
         if (marker == 0x08 || marker == 0x09) {
@@ -167,8 +265,6 @@ bool BinaryParser::readObject(quint64 index, int depth, PlistValue &value)
         const int size = 1 << low;
         if (size == 16) // only the low eight bytes count, unsigned: how 2^63 .. 2^64-1 are stored
             value = PlistValue::fromUnsigned(readBigEndian(m_data + at + 8, 8));
-        else if (size == 8)
-            value = PlistValue(qint64(readBigEndian(m_data + at, 8)));
         else
             value = PlistValue(qint64(readBigEndian(m_data + at, size)));
         break;
@@ -213,8 +309,7 @@ bool BinaryParser::readObject(quint64 index, int depth, PlistValue &value)
             value = PlistValue(QString::fromLatin1(body, qsizetype(count))); // bytes past 7F as Latin-1
         } else {
             QString text(qsizetype(count), Qt::Uninitialized); // UTF-16BE, not validated
-            for (quint64 i = 0; i < count; ++i)
-                text[qsizetype(i)] = QChar(char16_t((m_data[at + 2 * i] << 8) | m_data[at + 2 * i + 1]));
+            qFromBigEndian<char16_t>(body, text.size(), text.data());
             value = PlistValue(std::move(text));
         }
         break;
@@ -234,68 +329,70 @@ bool BinaryParser::readObject(quint64 index, int depth, PlistValue &value)
         if (!readCount(at, low, count))
             return false;
         m_state[index] = State::Building;
-        if (!readContainer(index, at, count, (marker >> 4) == 0xD, depth, value))
+        if (!readContainer(at, count, (marker >> 4) == 0xD, depth, value, expanded))
             return false;
+        m_state[index] = State::Unbuilt;
         break;
     default:
         return fail(u"invalid object marker"_s);
     }
-    if (m_expanded[index] == 0 && !addExpanded(index, 1))
-        return false;
-    m_built[index] = value;
-    m_state[index] = State::Built;
+    if (slot != NotShared) {
+        m_shared[slot] = {value, expanded};
+        m_state[index] = State::Built;
+    }
     return true;
 }
 
-bool BinaryParser::readContainer(quint64 index, quint64 at, quint64 count, bool isDictionary, int depth,
-                                 PlistValue &value)
+bool BinaryParser::readContainer(quint64 at, quint64 count, bool isDictionary, int depth, PlistValue &value,
+                                 quint64 &expanded)
 {
-    const quint64 references = isDictionary ? 2 : 1;
-    if (!multiplyFits(count, references * quint64(m_refSize), m_tableOffset)
-        || at + count * references * quint64(m_refSize) > m_tableOffset)
+    if (!containerFits(at, count, isDictionary ? 2 : 1))
         return fail(u"container past the end of the objects"_s);
-    if (!addExpanded(index, 1))
-        return false;
+    const quint64 refSize = quint64(m_refSize);
     PlistArray array;
-    PlistDictionary dictionary;
+    PlistDictionary::Builder entries;
     if (isDictionary)
-        dictionary.reserve(qsizetype(count));
+        entries.reserve(qsizetype(count));
     else
         array.reserve(qsizetype(count));
     for (quint64 i = 0; i < count; ++i) {
         quint64 valueIndex = 0;
-        if (!readReference(at + (isDictionary ? count + i : i) * quint64(m_refSize), valueIndex))
+        if (!readReference(at + (isDictionary ? count + i : i) * refSize, valueIndex))
             return fail(u"object reference out of range"_s);
         PlistValue key;
         if (isDictionary) {
             quint64 keyIndex = 0;
-            if (!readReference(at + i * quint64(m_refSize), keyIndex))
+            quint64 keyExpanded = 0;
+            if (!readReference(at + i * refSize, keyIndex))
                 return fail(u"object reference out of range"_s);
-            if (!readObject(keyIndex, depth + 1, key))
+            if (!readObject(keyIndex, depth + 1, key, keyExpanded))
                 return false;
             if (!key.isString())
                 return fail(u"a map key that is not a string"_s);
         }
         PlistValue item;
-        if (!readObject(valueIndex, depth + 1, item) || !addExpanded(index, m_expanded[valueIndex]))
+        quint64 itemExpanded = 0;
+        if (!readObject(valueIndex, depth + 1, item, itemExpanded) || !addExpanded(expanded, itemExpanded))
             return false;
-        if (!isDictionary)
+        if (isDictionary)
+            entries.append(key.takeText(), std::move(item));
+        else
             array.append(std::move(item));
-        else if (!dictionary.contains(key.toString())) // the first of repeated keys wins in this form
-            dictionary.insert(key.toString(), item);
     }
-    value = isDictionary ? PlistValue(std::move(dictionary)) : PlistValue(std::move(array));
+    // The first of repeated keys wins in this form.
+    value = isDictionary ? PlistValue(std::move(entries).build(PlistDictionary::RepeatedKeys::KeepFirstValue))
+                         : PlistValue(std::move(array));
     return true;
 }
 
 // Shared objects are built once, but callers walk the tree: containers shared over and over (40
 // arrays of 1 KB can stand for 2^40 values) are refused once they stand for more values than the
 // file has bytes. A file without shared containers never comes near, as every reference takes a byte.
-bool BinaryParser::addExpanded(quint64 index, quint64 count)
+bool BinaryParser::addExpanded(quint64 &expanded, quint64 count)
 {
-    if (count > m_size || m_expanded[index] > m_size - count)
+    if (count > m_size || expanded > m_size - count)
         return fail(u"shared objects expand past the size of the file"_s, Failure::Kind::LimitExceeded);
-    m_expanded[index] += count;
+    expanded += count;
     return true;
 }
 

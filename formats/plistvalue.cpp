@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace qm {
 
@@ -97,6 +98,12 @@ const QString &PlistValue::text() const
     static const QString empty;
     const QString *text = std::get_if<QString>(&m_value);
     return text ? *text : empty;
+}
+
+QString PlistValue::takeText()
+{
+    QString *text = std::get_if<QString>(&m_value);
+    return text ? std::exchange(*text, QString()) : QString();
 }
 
 qint64 PlistValue::toInteger() const
@@ -214,7 +221,29 @@ QStringList PlistDictionary::keys() const
     return keys;
 }
 
-PlistDictionary PlistDictionary::fromEntries(QList<Entry> &&entries)
+PlistDictionary PlistDictionary::fromEntries(QList<Entry> &&entries, RepeatedKeys repeated)
+{
+    return indexed(std::move(entries), nullptr, repeated);
+}
+
+void PlistDictionary::Builder::reserve(qsizetype size)
+{
+    m_entries.reserve(size);
+    m_hashes.reserve(size_t(size));
+}
+
+void PlistDictionary::Builder::append(QString &&key, PlistValue &&value)
+{
+    m_hashes.push_back(hashOf(key));
+    m_entries.emplaceBack(std::move(key), std::move(value));
+}
+
+PlistDictionary PlistDictionary::Builder::build(RepeatedKeys repeated) &&
+{
+    return indexed(std::move(m_entries), m_hashes.data(), repeated);
+}
+
+PlistDictionary PlistDictionary::indexed(QList<Entry> &&entries, const size_t *hashes, RepeatedKeys repeated)
 {
     PlistDictionary dictionary;
     dictionary.m_entries = std::move(entries);
@@ -230,27 +259,30 @@ PlistDictionary PlistDictionary::fromEntries(QList<Entry> &&entries)
     size_t ahead[Ahead] = {};
     const size_t mask = size_t(dictionary.m_slots.size()) - 1;
     const Slot *table = dictionary.m_slots.constData();
+    const auto hashAt = [&](qsizetype i) { return hashes ? hashes[i] : hashOf(items[i].first); };
     for (qsizetype i = 0; large && i < std::min(count, Ahead); ++i)
-        ahead[i] = hashOf(items[i].first);
-    // Compacts in place: a repeated key moves its value to the first position and leaves a gap.
+        ahead[i] = hashAt(i);
+    // Compacts in place: a repeated key leaves a gap, moving its value to the first position when the
+    // last value wins.
     qsizetype kept = 0;
     for (qsizetype i = 0; i < count; ++i) {
         size_t hash = 0;
         if (large) {
             hash = ahead[i % Ahead];
             if (i + Ahead < count) {
-                const size_t next = hashOf(items[i + Ahead].first);
+                const size_t next = hashAt(i + Ahead);
                 ahead[i % Ahead] = next;
 #if defined(__GNUC__)
                 __builtin_prefetch(table + (next & mask));
 #endif
             }
         } else {
-            hash = hashOf(items[i].first);
+            hash = hashAt(i);
         }
         const qsizetype first = dictionary.position(items[i].first, hash);
         if (first >= 0) {
-            items[first].second = std::move(items[i].second);
+            if (repeated == RepeatedKeys::TakeLastValue)
+                items[first].second = std::move(items[i].second);
             continue;
         }
         if (kept != i)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace qm {
 
@@ -65,6 +66,7 @@ public:
 
     QString toString() const;    // the text, or empty for any other type
     const QString &text() const; // the same without a copy, for loops over many values
+    QString takeText();          // the text moved out, leaving the empty text; empty for any other type
     qint64 toInteger() const;    // an integer (an unsigned one as its bit pattern), a real truncated, else 0
     bool isUnsigned() const;     // an integer above 2^63 - 1
     quint64 toUnsigned() const;
@@ -112,10 +114,28 @@ class PlistDictionary {
 public:
     using Entry = std::pair<QString, PlistValue>;
     using const_iterator = QList<Entry>::const_iterator;
+    // What a repeated key keeps besides its first position: the text and XML forms' last value, or
+    // the binary form's first.
+    enum class RepeatedKeys {
+        TakeLastValue,
+        KeepFirstValue
+    };
 
-    // The readers' way in: entries in file order, a repeated key keeping its first position and
-    // taking its last value; the index is built once, at its final size.
-    static PlistDictionary fromEntries(QList<Entry> &&entries);
+    // The readers' way in: entries in file order; the index is built once, at its final size.
+    static PlistDictionary fromEntries(QList<Entry> &&entries, RepeatedKeys repeated = RepeatedKeys::TakeLastValue);
+
+    // The same one entry at a time: each key is hashed as it comes in, while it is still in the
+    // processor's cache, which a large map's keys no longer are once all of them have been read.
+    class Builder {
+    public:
+        void reserve(qsizetype size);
+        void append(QString &&key, PlistValue &&value);
+        PlistDictionary build(RepeatedKeys repeated) &&;
+
+    private:
+        QList<Entry> m_entries;
+        std::vector<size_t> m_hashes;
+    };
 
     qsizetype size() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -143,6 +163,8 @@ private:
         quint32 position = 0;
     };
 
+    // Hashes, when given, are those of the entries' keys.
+    static PlistDictionary indexed(QList<Entry> &&entries, const size_t *hashes, RepeatedKeys repeated);
     static qsizetype tableSizeFor(qsizetype count);
     static size_t hashOf(QStringView key);
     // The slot keeps the bits that do not choose it.

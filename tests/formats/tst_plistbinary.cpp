@@ -49,6 +49,13 @@ void PlistBinaryTest::reads_data()
     QTest::newRow("UID") << binaryPropertyList({"\x80\x07"}) << PlistValue::fromUid(7);
     QTest::newRow("shared leaf") << binaryPropertyList({"\xA3\x01\x01\x01", "\x51x"})
                                  << PlistValue(qm::PlistArray(3, PlistValue(u"x"_s)));
+    // Two maps with the same key objects, both holding one list that holds the root's last string.
+    PlistDictionary inner;
+    inner.insert(u"k"_s, PlistValue(qm::PlistArray{PlistValue(u"v"_s)}));
+    inner.insert(u"v"_s, PlistValue(u"v"_s));
+    QTest::newRow("shared keys and a shared list")
+        << binaryPropertyList({"\xA3\x01\x02\x05", "\xD2\x03\x05\x04\x05", "\xD2\x03\x05\x04\x05", "\x51k", "\xA1\x05", "\x51v"})
+        << PlistValue(qm::PlistArray{PlistValue(inner), PlistValue(inner), PlistValue(u"v"_s)});
     QList<QByteArray> many{QByteArray("\xAF\x11\x01\x2B", 4)};
     many[0] += QByteArray(299 * 2, '\0');
     for (int i = 1; i < 300; ++i) {
@@ -73,6 +80,8 @@ void PlistBinaryTest::fails_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("array that contains itself") << binaryPropertyList({"\xA1\x00"});
+    QTest::newRow("list that contains itself through a shared one") << binaryPropertyList({"\xA2\x01\x01", "\xA1\x00"});
+    QTest::newRow("map that is its own key") << binaryPropertyList({"\xD1\x00\x01", "\x09"});
     QTest::newRow("integer key") << binaryPropertyList({"\xD1\x01\x01", "\x10\x05"});
     QTest::newRow("fill byte") << binaryPropertyList({"\x0F"});
     QTest::newRow("null") << binaryPropertyList({QByteArray(1, '\0')});

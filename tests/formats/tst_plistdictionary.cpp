@@ -35,6 +35,8 @@ class PlistDictionaryTest : public QObject {
 private slots:
     void fromEntriesKeepsFirstPositionAndLastValue_data();
     void fromEntriesKeepsFirstPositionAndLastValue();
+    void builderKeepsTheValueAsked_data();
+    void builderKeepsTheValueAsked();
     void insertAndRemoveKeepLookUpsRight();
     void copiesAreIndependent();
     void emptyMap();
@@ -69,6 +71,41 @@ void PlistDictionaryTest::fromEntriesKeepsFirstPositionAndLastValue()
     entries.append({QString(), PlistValue(u"empty key"_s)});
     expected.append({QString(), PlistValue(u"empty key"_s)});
     QCOMPARE(mismatch(PlistDictionary::fromEntries(std::move(entries)), expected), QString());
+}
+
+void PlistDictionaryTest::builderKeepsTheValueAsked_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("firstWins");
+    for (const int count : {5, 20, 10000}) {
+        QTest::addRow("%d, last value", count) << count << false;
+        QTest::addRow("%d, first value", count) << count << true;
+    }
+}
+
+// Keys hashed as they come in, then indexed at once: the same map as from the entries, with the
+// first or the last of a repeated key's values.
+void PlistDictionaryTest::builderKeepsTheValueAsked()
+{
+    QFETCH(int, count);
+    QFETCH(bool, firstWins);
+    PlistDictionary::Builder builder;
+    builder.reserve(count);
+    QList<PlistDictionary::Entry> expected;
+    for (int i = 0; i < count; ++i) {
+        builder.append(u"key %1"_s.arg(i), PlistValue(i));
+        expected.append({u"key %1"_s.arg(i), PlistValue(i)});
+        if (i % 5 == 4) {
+            builder.append(u"key %1"_s.arg(i / 2), PlistValue(u"again"_s));
+            if (!firstWins)
+                expected[i / 2].second = PlistValue(u"again"_s);
+        }
+    }
+    builder.append(QString(), PlistValue(u"empty key"_s));
+    expected.append({QString(), PlistValue(u"empty key"_s)});
+    const PlistDictionary dictionary = std::move(builder).build(firstWins ? PlistDictionary::RepeatedKeys::KeepFirstValue
+                                                                          : PlistDictionary::RepeatedKeys::TakeLastValue);
+    QCOMPARE(mismatch(dictionary, expected), QString());
 }
 
 void PlistDictionaryTest::insertAndRemoveKeepLookUpsRight()
