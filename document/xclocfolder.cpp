@@ -5,7 +5,6 @@
 #include "engine/locfile.h"
 #include "platform/files.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -103,27 +102,16 @@ Result<QString> xliffOfCatalog(const QString &folder)
 
 Status writeXcloc(const MyDocument &document, const QString &folder, const QString &toolVersion)
 {
+    // Made whole under a temporary name of ours beside it, then put in place of the old catalog: a failure
+    // or a kill on the way leaves the old one as it was, and what a killed run left is known as ours.
     const QString target = QFileInfo(folder).absoluteFilePath();
-    const QString staging = target + u".partial-"_s + QString::number(QCoreApplication::applicationPid());
-    (void)removeItemAtPath(staging);
-    const Status written = writeCatalogInto(document, staging, toolVersion);
-    if (!written) {
+    const QString staging = temporaryPathBeside(target);
+    Status written = writeCatalogInto(document, staging, toolVersion);
+    if (written)
+        written = replaceItemAtPath(target, staging);
+    if (!written)
         (void)removeItemAtPath(staging);
-        return written;
-    }
-    const QString previous = target + u".previous-"_s + QString::number(QCoreApplication::applicationPid());
-    const bool hadPrevious = QFileInfo::exists(target);
-    if (hadPrevious && !QDir().rename(target, previous)) {
-        (void)removeItemAtPath(staging);
-        return failure(Failure::Kind::Unwritable, u"the catalog there could not be replaced"_s, target);
-    }
-    if (!QDir().rename(staging, target)) {
-        if (hadPrevious)
-            QDir().rename(previous, target);
-        (void)removeItemAtPath(staging);
-        return failure(Failure::Kind::Unwritable, u"the catalog could not be moved into place"_s, target);
-    }
-    return hadPrevious ? removeItemAtPath(previous) : success();
+    return written;
 }
 
 Status writeExchangeFile(const MyDocument &document, const QString &path, const QString &toolVersion)
