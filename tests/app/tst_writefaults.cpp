@@ -110,7 +110,7 @@ private:
 };
 
 // The README's example on a small disk: a project of the sample bundle, exported once into a copy, so
-// that the localized files, the dictionary and a backup of it are there.
+// that the localized files, the dictionary and a backup of it are there, and exchanged once as a catalog.
 void WriteFaultsTest::init()
 {
     m_disk = std::make_unique<qmtest::SmallDisk>();
@@ -131,6 +131,9 @@ void WriteFaultsTest::init()
     const qmtest::CliRun exported = exportAll();
     QVERIFY2(exported.exitCode == 0, qPrintable(exported.out + exported.err));
     QVERIFY(!qm::DictionaryBackups(dictionary()).backups().isEmpty());
+    // A catalog of an earlier exchange, for a new one to replace.
+    const qmtest::CliRun catalog = run({u"project"_s, u"export-xliff"_s, project(), path(u"fr.xcloc"_s)});
+    QVERIFY2(catalog.exitCode == 0, qPrintable(catalog.err));
 }
 
 void WriteFaultsTest::fullDiskLeavesEveryFile_data()
@@ -152,6 +155,14 @@ void WriteFaultsTest::fullDiskLeavesEveryFile_data()
                                  << u"the dictionary"_s;
     QTest::newRow("dict restore") << QStringList{u"dict"_s, u"restore"_s, u"English"_s, u"French"_s, u"1"_s}
                                   << u"the dictionary"_s;
+    QTest::newRow("project export-xliff") << QStringList{u"project"_s, u"export-xliff"_s, u"@/Sample.qmproj"_s, u"@/Sample.xliff"_s}
+                                          << u"the XLIFF document"_s;
+    QTest::newRow("project export-xliff, a catalog") << QStringList{u"project"_s, u"export-xliff"_s, u"@/Sample.qmproj"_s, u"@/fr.xcloc"_s}
+                                                     << u"the localization catalog"_s;
+    QTest::newRow("dict export") << QStringList{u"dict"_s, u"export"_s, u"English"_s, u"French"_s, u"@/Out.tmx"_s}
+                                 << u"the translation memory"_s;
+    QTest::newRow("project pretranslate") << QStringList{u"project"_s, u"pretranslate"_s, u"@/Sample.qmproj"_s}
+                                          << u"the project"_s;
 }
 
 void WriteFaultsTest::fullDiskLeavesEveryFile()
