@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <dirent.h>
@@ -156,13 +157,23 @@ QString temporaryFolderTemplate(const QString &folder)
 
 void removeLeftoversIn(const QString &folder)
 {
-    const Result<QStringList> names = contentsOfFolderAtPath(folder);
-    if (!names)
+    // Names alone, straight from the folder, unsorted: the system's temporary folder can hold
+    // thousands of entries, and this runs at every start of the programs.
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
         return;
-    for (const QString &name : *names) {
+    const QByteArray prefix = QFile::encodeName(temporaryPrefix);
+    QStringList ended;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
         if (const std::optional<pid_t> maker = makerOfTemporaryName(name); maker && hasEnded(*maker))
-            (void)removeItemAtPath(QDir(folder).filePath(name));
+            ended.append(name);
     }
+    ::closedir(listing);
+    for (const QString &name : std::as_const(ended))
+        (void)removeItemAtPath(QDir(folder).filePath(name));
 }
 
 QStringList namesOutsideTheFileNameEncoding(const QString &folder)
