@@ -334,8 +334,11 @@ Status MyDocument::loadDataRepresentation(const QByteArray &data, const QString 
 Status MyDocument::writeToFile(const QString &path)
 {
     Status written = writeFileAtomically(path, dataRepresentationOfType(projectFileExtension()));
-    if (written)
+    if (written) {
         updateChangeCount(ChangeKind::Cleared);
+        // A save killed in mid-write left its side file here; this one is whole, so that can go.
+        removeLeftoversIn(QFileInfo(path).absolutePath());
+    }
     return written;
 }
 

@@ -318,6 +318,8 @@ void WriteFaultsTest::leftoversAreNotTakenForSources()
         QVERIFY(qm::writeFileAtomically(english + name, "\"a\" = \"b\";\n"));
     QVERIFY(QDir().mkpath(english + endedPrefix + u"5e6f"_s));
     QVERIFY(qm::writeFileAtomically(english + endedPrefix + u"5e6f/1.strings"_s, "\"a\" = \"b\";\n"));
+    // Beside the project, a save of it that was killed.
+    QVERIFY(qm::writeFileAtomically(path(endedPrefix + u"7g8h"_s), "half a project"));
     const QString again = path(u"Again.qmproj"_s);
     QCOMPARE(run({u"project"_s, u"new"_s, again, u"--title"_s, u"Again"_s, u"--base"_s, u"English"_s, u"--target"_s,
                   u"French"_s})
@@ -328,6 +330,7 @@ void WriteFaultsTest::leftoversAreNotTakenForSources()
     QVERIFY2(shown.out.contains(u"Files: 3\n"_s), qPrintable(shown.out));
     QVERIFY(!shown.out.contains(u"temp"_s));
     QVERIFY(!shown.out.contains(u"qmtmp"_s));
+    QVERIFY(!QFileInfo::exists(path(endedPrefix + u"7g8h"_s)));
     QCOMPARE(QDir(english).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{u".qmtmp-1x2y3z.strings"_s, u"Localizable.strings"_s, u"MainMenu--temp.strings"_s,
                           u"MainMenu.xib"_s, u"MainMenu__temp-2.strings"_s, u"Toolbar.plist"_s}));
