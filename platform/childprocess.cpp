@@ -24,7 +24,7 @@ void setUp(QProcess &process, const QString &program, const QStringList &argumen
     process.setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_LINUX
     // A tool outlives a killed run otherwise, and goes on writing into the user's folders what no one
-    // will put in place.
+    // will put in place. The signal comes when the starting thread ends: tools start on the main thread.
     process.setChildProcessModifier([] { (void)::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 #endif
 }
