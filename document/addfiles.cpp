@@ -51,12 +51,25 @@ void FileAdder::addFiles(const QStringList &paths)
     m_document.setLoadingFiles(true);
     for (const QString &path : paths) {
         const Word previous = selectPreviousVersionFile(path);
-        if (m_bundleFileTypes.contains(pathExtension(path)))
-            addBundle(path, previous);
-        else
+        if (!m_bundleFileTypes.contains(pathExtension(path)))
             addFilePreviousVersionFile(path, previous);
+        else if (!addWithProgress(sourcesOfBundle(path, previous)))
+            break;
     }
     finishAdding();
+}
+
+// Stopped between two files, the files read stay and nothing else changes. False when stopped.
+bool FileAdder::addWithProgress(const QList<BundleSource> &sources)
+{
+    m_userInterface.beginProgress(localizedString(u"Adding files"_s), sources.size(), true);
+    bool finished = true;
+    for (qsizetype done = 0; finished && done < sources.size(); ++done) {
+        addFilePreviousVersionFile(sources.at(done).path, sources.at(done).previous);
+        finished = m_userInterface.advanceProgress(done + 1) || done + 1 == sources.size();
+    }
+    m_userInterface.endProgress();
+    return finished;
 }
 
 LocFile *FileAdder::addFilePreviousVersionFile(const QString &path, const Word &previousVersionFile)
@@ -104,15 +117,20 @@ void FileAdder::noteReadProblems(const LocFile &file)
 
 void FileAdder::addBundle(const QString &bundle, const Word &previousBundle)
 {
-    const BundleContents contents = bundleSources(bundle, previousBundle);
-    for (const BundleSource &source : contents.sources)
+    for (const BundleSource &source : sourcesOfBundle(bundle, previousBundle))
         addFilePreviousVersionFile(source.path, source.previous);
+}
+
+QList<BundleSource> FileAdder::sourcesOfBundle(const QString &bundle, const Word &previousBundle)
+{
+    const BundleContents contents = bundleSources(bundle, previousBundle);
     for (const SkippedResource &skipped : contents.skipped) {
         if (!skipped.mayHoldTexts)
             continue;
         m_unreadableNames.append(lastPathComponent(skipped.path));
         m_unreadableSources.append(lastPathComponent(skipped.path) + u": "_s + skipped.reason);
     }
+    return contents.sources;
 }
 
 BundleContents FileAdder::bundleSources(const QString &bundle, const Word &previousBundle) const

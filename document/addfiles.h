@@ -27,8 +27,9 @@ public:
 
     const QStringList &bundleFileTypes() const { return m_bundleFileTypes; }
 
-    // For each path in order: its previous-version panel, then its addition. The document is marked
-    // edited even when nothing was added.
+    // For each path in order: its previous-version panel, then its addition; a bundle's files tell
+    // their progress, and the user may stop them between two files. The document is marked edited
+    // even when nothing was added.
     void addFiles(const QStringList &paths);
     // The new file, or none when no format reads its kind.
     LocFile *addFilePreviousVersionFile(const QString &path, const Word &previousVersionFile);
@@ -48,6 +49,9 @@ public:
                                                   const QString &message);
 
 private:
+    // The sources addBundle adds; the resources it leaves out that may hold texts are noted for the user.
+    QList<BundleSource> sourcesOfBundle(const QString &bundle, const Word &previousBundle);
+    bool addWithProgress(const QList<BundleSource> &sources);
     bool shouldAddDespiteUnreadableInputs(const LocFile &file);
     Word languageFolderOfBundle(const QString &bundle, std::optional<qint64> language) const;
     // The end of every road: edited, "files" announced, no longer loading, and one alert for what

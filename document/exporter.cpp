@@ -81,7 +81,11 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files, s
     m_document.setLoadingFiles(true);
     PlistDictionary pairs;
     QSet<QString> swept;
+    // An export stopped halfway would leave a bundle half localized: it runs to its end.
+    m_userInterface.beginProgress(localizedString(u"Exporting"_s), files.size(), false);
+    qsizetype started = 0;
     for (const LocFile *file : files) {
+        m_userInterface.advanceProgress(started++);
         if (!replaceUnreadable && unreadable.contains(file)) {
             report.failures.append(failure(Failure::Kind::Unsupported,
                                            u"not replaced: its localized version could not be read ("_s
@@ -111,6 +115,7 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files, s
         ++report.written;
         mergeTranslations(pairs, *written);
     }
+    m_userInterface.endProgress();
     const Result<QString> dictionary = saveDictionary(pairs);
     if (dictionary)
         report.dictionaryWrittenTo = *dictionary;

@@ -111,4 +111,29 @@ int ScriptedUserInterface::runAlert(const AlertRequest &request)
     return AlertRequest::AlternateReturn;
 }
 
+void ScriptedUserInterface::beginProgress(const QString &title, qsizetype steps, bool cancellable)
+{
+    m_progressAt = m_requests.size();
+    m_requests.append(Progress{title, steps, cancellable, 0, false});
+}
+
+bool ScriptedUserInterface::advanceProgress(qsizetype done)
+{
+    if (m_progressAt < 0)
+        return true;
+    Progress &running = std::get<Progress>(m_requests[m_progressAt]);
+    running.done = done;
+    if (!running.cancellable || !m_cancelAfter || done < *m_cancelAfter)
+        return true;
+    m_cancelAfter.reset();
+    return false;
+}
+
+void ScriptedUserInterface::endProgress()
+{
+    if (m_progressAt >= 0)
+        std::get<Progress>(m_requests[m_progressAt]).ended = true;
+    m_progressAt = -1;
+}
+
 } // namespace qm

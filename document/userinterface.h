@@ -130,6 +130,23 @@ public:
     // The field, editor or table that has the keyboard focus does a text command ("cut", "copy",
     // "paste", "selectAll") itself.
     virtual void editFocusedText(const char *command) = 0;
+
+    // Long work (adding a bundle, an export) tells how far it is: begun with its number of steps,
+    // and whether it may stop between two of them without losing anything; then each step done,
+    // which answers false once the user asked it to stop; then its end. Where nobody watches (the
+    // command-line tool) nothing is shown and nothing stops.
+    virtual void beginProgress(const QString &title, qsizetype steps, bool cancellable)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(steps);
+        Q_UNUSED(cancellable);
+    }
+    virtual bool advanceProgress(qsizetype done)
+    {
+        Q_UNUSED(done);
+        return true;
+    }
+    virtual void endProgress() {}
 };
 
 // Answers from a script keyed by the question, and a record of every request with its exact texts.
@@ -147,7 +164,14 @@ public:
     struct Focus {
         bool selectAll = false;
     };
-    using Request = std::variant<OpenPanelRequest, SavePanelRequest, AlertRequest, Reveal, Open, Focus>;
+    struct Progress {
+        QString title;
+        qsizetype steps = 0;
+        bool cancellable = false;
+        qsizetype done = 0; // the last step told
+        bool ended = false;
+    };
+    using Request = std::variant<OpenPanelRequest, SavePanelRequest, AlertRequest, Reveal, Open, Focus, Progress>;
 
     // The next panel of this question returns these paths (a save panel the first); none cancels it.
     void answer(Question question, std::optional<QStringList> paths) { m_panelAnswers[question].append(std::move(paths)); }
@@ -165,12 +189,16 @@ public:
     QStringList revealedPaths() const;
     QStringList openedPaths() const;
     QList<AlertRequest> alerts(Question question) const;
+    QList<Progress> progresses() const { return requestsOf<Progress>(); }
+    // The next cancellable work stops once it has told this many steps done.
+    void cancelProgressAfter(qsizetype steps) { m_cancelAfter = steps; }
     // The questions asked that the script had no answer for, in the order asked.
     const QList<Question> &unanswered() const { return m_unanswered; }
     void clearRequests()
     {
         m_requests.clear();
         m_unanswered.clear();
+        m_progressAt = -1;
     }
 
     std::optional<QStringList> runOpenPanel(const OpenPanelRequest &request) override;
@@ -179,6 +207,9 @@ public:
     void revealInFileViewer(const QString &path) override { m_requests.append(Reveal{path}); }
     void openFile(const QString &path) override { m_requests.append(Open{path}); }
     void focusTranslationEditor(bool selectAll) override { m_requests.append(Focus{selectAll}); }
+    void beginProgress(const QString &title, qsizetype steps, bool cancellable) override;
+    bool advanceProgress(qsizetype done) override;
+    void endProgress() override;
     void editFocusedText(const char *command) override { Q_UNUSED(command); } // a script has no fields
 
 private:
@@ -198,6 +229,8 @@ private:
     std::map<Question, int> m_standingAlertAnswers;
     QList<Question> m_unanswered;
     QList<Request> m_requests;
+    std::optional<qsizetype> m_cancelAfter;
+    qsizetype m_progressAt = -1; // the running work's place in m_requests
 };
 
 } // namespace qm

@@ -5,6 +5,7 @@
 #include "document/mydocument.h"
 #include "document/progresssummary.h"
 #include "document/windowactions.h"
+#include "engine/localizedstrings.h"
 #include "engine/locfile.h"
 #include "interface/documenttoolbar.h"
 #include "interface/dictionarypanel.h"
@@ -44,6 +45,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QUrl>
+
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -443,6 +446,34 @@ void DocumentWindow::editFocusedText(const char *command)
     QObject *focused = QApplication::focusObject();
     if (focused && focused->metaObject()->indexOfMethod(QByteArray(command) + "()") >= 0)
         QMetaObject::invokeMethod(focused, command);
+}
+
+void DocumentWindow::beginProgress(const QString &title, qsizetype steps, bool cancellable)
+{
+    delete m_progressDialog;
+    m_progressDialog = new QProgressDialog(title, cancellable ? localizedString(u"Cancel"_s) : QString(), 0,
+                                           int(std::min<qsizetype>(steps, INT_MAX)), m_window);
+    m_progressDialog->setObjectName(u"progressDialog"_s);
+    m_progressDialog->setWindowTitle(title);
+    m_progressDialog->setWindowModality(Qt::WindowModal);
+    m_progressDialog->setAutoClose(false);
+    m_progressDialog->setAutoReset(false);
+    m_progressDialog->setMinimumDuration(500);
+    m_progressDialog->setValue(0);
+}
+
+bool DocumentWindow::advanceProgress(qsizetype done)
+{
+    if (!m_progressDialog)
+        return true;
+    // A modal dialog takes the events while it shows: a click on Cancel reaches it here.
+    m_progressDialog->setValue(int(std::min<qsizetype>(done, m_progressDialog->maximum())));
+    return !m_progressDialog->wasCanceled();
+}
+
+void DocumentWindow::endProgress()
+{
+    delete m_progressDialog;
 }
 
 bool DocumentWindow::close()

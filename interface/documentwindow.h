@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -93,6 +94,11 @@ public:
     void revealInFileViewer(const QString &path) override { m_dialogs.revealInFileViewer(path); }
     void openFile(const QString &path) override { m_dialogs.openFile(path); }
     void focusTranslationEditor(bool selectAll) override;
+    // A window-modal progress dialog that appears when the work lasts, with Cancel where allowed.
+    void beginProgress(const QString &title, qsizetype steps, bool cancellable) override;
+    bool advanceProgress(qsizetype done) override;
+    void endProgress() override;
+    QProgressDialog *progressDialog() const { return m_progressDialog; }
     void editFocusedText(const char *command) override;
 
 signals:
@@ -152,6 +158,7 @@ private:
     QPointer<QDockWidget> m_drawer;
     QPointer<QProgressBar> m_progress;
     QPointer<QLabel> m_progressSummary;
+    QPointer<QProgressDialog> m_progressDialog;
     QPointer<SearchHighlightDelegate> m_searchHighlight;
     std::unique_ptr<EntryPanel> m_entryPanel;
     std::unique_ptr<DocumentToolbar> m_toolbar;

@@ -242,6 +242,32 @@ private slots:
         QVERIFY2(alerts.first().message.contains(u"its name is not valid UTF-8"_s), qPrintable(alerts.first().message));
     }
 
+    // Adding tells its progress a file at a time; stopped, it keeps the files it read and nothing else.
+    void addingMayStopBetweenFiles()
+    {
+        Fixture f;
+        FileAdder adder(*f.document, f.ui, {u"app"_s});
+        const QString bundle = makeBundle(f.path(u"Foo.app"_s), u"English.lproj"_s,
+                                          {{u"a.strings"_s, kOpen}, {u"b.strings"_s, kOpen}, {u"c.strings"_s, kOpen}});
+        f.ui.cancelProgressAfter(1);
+        adder.addFiles({bundle});
+        QCOMPARE(f.document->files().size(), std::size_t(1));
+        const QList<ScriptedUserInterface::Progress> told = f.ui.progresses();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().title, u"Adding files"_s);
+        QCOMPARE(told.first().steps, 3);
+        QVERIFY(told.first().cancellable);
+        QCOMPARE(told.first().done, 1);
+        QVERIFY(told.first().ended);
+        QVERIFY(!f.document->isLoadingFiles());
+        // Not stopped: all three, each step told.
+        Fixture whole;
+        FileAdder all(*whole.document, whole.ui, {u"app"_s});
+        all.addFiles({bundle});
+        QCOMPARE(whole.document->files().size(), std::size_t(3));
+        QCOMPARE(whole.ui.progresses().first().done, 3);
+    }
+
     // A source that does not read is not added as an empty file: the user is told why, by name.
     void unreadableSourceIsLeftOut()
     {

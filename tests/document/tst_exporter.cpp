@@ -95,6 +95,23 @@ private slots:
         QVERIFY(panels.at(1).fileName.isEmpty());
     }
 
+    // An export stopped halfway would leave a bundle half localized: it tells its progress and
+    // cannot be stopped.
+    void exportTellsItsProgressAndRunsToItsEnd()
+    {
+        ExportFixture f;
+        Exporter exporter(*f.document, f.ui);
+        const QString out = makeFolder(f.path(u"Out"_s));
+        f.ui.answer(Question::ChooseExportFolder, out);
+        f.ui.cancelProgressAfter(0);
+        QCOMPARE(exporter.makeLocalizedFiles(f.allFiles()).written, 2);
+        const QList<ScriptedUserInterface::Progress> told = f.ui.progresses();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().steps, 2);
+        QVERIFY(!told.first().cancellable);
+        QVERIFY(told.first().ended);
+    }
+
     void exportWritesOnlyTheGivenFiles()
     {
         ExportFixture f;

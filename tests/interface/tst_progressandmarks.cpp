@@ -9,6 +9,9 @@
 #include "tests/interface/desktoptesting.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
@@ -200,6 +203,37 @@ private slots:
         m_window->searchField()->clear();
         QTRY_COMPARE(m_window->actions().searchText(), QString());
         QTRY_COMPARE(highlighted(), 0);
+    }
+
+    // Long work shows a dialog over the window once it lasts; its Cancel button, clicked, stops
+    // the work at its next step. Work that may not stop has no such button.
+    void longWorkShowsItsProgressAndStopsOnCancel()
+    {
+        m_window->beginProgress(u"Adding files"_s, 1000, true);
+        QProgressDialog *dialog = m_window->progressDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        qsizetype done = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (!dialog->isVisible() && !clock.hasExpired(5000)) {
+            QVERIFY(m_window->advanceProgress(++done));
+            QTest::qWait(20);
+        }
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->value(), int(done));
+        auto *cancel = dialog->findChild<QPushButton *>();
+        QVERIFY(cancel && cancel->isVisible());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!m_window->advanceProgress(++done));
+        m_window->endProgress();
+        QTRY_VERIFY(!m_window->progressDialog());
+
+        m_window->beginProgress(u"Exporting"_s, 3, false);
+        QVERIFY(m_window->progressDialog());
+        QVERIFY(!m_window->progressDialog()->findChild<QPushButton *>());
+        QVERIFY(m_window->advanceProgress(1));
+        m_window->endProgress();
     }
 
     // While a search runs the Files list counts each file's hits; without one the column is gone.
