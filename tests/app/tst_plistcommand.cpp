@@ -14,6 +14,7 @@ class PlistCommandTest : public QObject {
 private slots:
     void printsJsonInTheMapsOrder();
     void printsTheTextForm();
+    void printsEveryTextInUtf8WithItsEscapes();
     void countsTheRootsEntries_data();
     void countsTheRootsEntries();
     void refusesCountWithJson();
@@ -43,6 +44,27 @@ void PlistCommandTest::printsTheTextForm()
     const Run result = run({qmtest::corpusPath(u"strings/growl-de-InfoPlist.strings"_s)});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, u"{\n\tCFBundleName = Growl;\n\tNSHumanReadableCopyright = \"Copyright (c) 2004-2011, Growl Team.\";\n}\n"_s);
+}
+
+// Escapes, characters past ASCII, a pair of surrogates and lone ones (which JSON escapes, and the
+// text form writes as the replacement character).
+void PlistCommandTest::printsEveryTextInUtf8WithItsEscapes()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Texts.strings"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\"k1\" = \"\\UD83D\";\n\"k2\" = \"a\\UDC00b\";\n\"k3\" = \"\xF0\x9F\x98\x80\\\"\\\\\\n\\t\\r\\U0001\";\n"
+               "\"k4\" = \"\xC3\xA9\xE4\xB8\xAD A\";\n\"k5\" = \"A\\UD83D\";\n");
+    file.close();
+    const Run text = run({path});
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.out, u"{\n\tk1 = \"\uFFFD\";\n\tk2 = \"a\uFFFDb\";\n\tk3 = \"\U0001F600\\\"\\\\\\n\\t\\r\\U0001\";\n"
+                       u"\tk4 = \"\u00E9\u4E2D A\";\n\tk5 = \"A\uFFFD\";\n}\n"_s);
+    const Run json = run({path, u"--json"_s});
+    QCOMPARE(json.exitCode, 0);
+    QCOMPARE(json.out, u"{\n  \"k1\": \"\\uD83D\",\n  \"k2\": \"a\\uDC00b\",\n  \"k3\": \"\U0001F600\\\"\\\\\\n\\t\\r\\u0001\",\n"
+                       u"  \"k4\": \"\u00E9\u4E2D A\",\n  \"k5\": \"A\\uD83D\"\n}\n"_s);
 }
 
 void PlistCommandTest::countsTheRootsEntries_data()
