@@ -292,7 +292,7 @@ Status MyDocument::loadDataRepresentation(const QByteArray &data, const QString 
             Result<QByteArray> bytes = map->decodeDataInPlace();
             if (!bytes)
                 return notAProject(bytes.failure());
-            Result<std::vector<std::unique_ptr<LocFile>>> read = unarchiveFilesWithData(*bytes, environment);
+            Result<std::vector<std::unique_ptr<LocFile>>> read = unarchiveFilesWithData(*bytes, environment, data);
             if (!read)
                 return notAProject(read.failure());
             files = std::move(read).value();

@@ -237,7 +237,7 @@ QString IbtoolFormat::ibtoolMakeStringsText(const QList<LocEntry *> &entries, Pl
     for (const LocEntry *entry : entries) {
         // The last block of a generated text keeps the tool's own line end before the "\";" the cut
         // adds; left in, it would end the file in an open string that the tool complains about.
-        QStringView entryText = entry->entry();
+        QString entryText = entry->entry();
         if (entryText.endsWith(u"\";\n\";"))
             entryText.chop(2);
         text += entryText;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr ArchivingClass kLocEntryClass{"LocEntry", 1, &archiving::NSObject};
 constexpr ArchivingClass kLocFileClass{"LocFile", 1, &archiving::NSObject};
+// What marks an interface tool's entry (LocEntry::isLeopardNibEntryText), in UTF-8.
+constexpr QByteArrayView kObjectIdFieldUtf8 = "; ObjectID = \"";
 
 } // namespace
 
@@ -25,19 +27,27 @@ const ArchivingClass &LocEntry::archivingClass()
 
 void LocEntry::encodeWithCoder(Archiver &coder) const
 {
-    coder.encodeString(m_entry);
+    const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts);
+    if (utf8)
+        coder.encodeUtf8String(utf8->entry());
+    else
+        coder.encodeString(std::get<Utf16Texts>(m_texts).entry);
     coder.encodeBool(isDone());
     // Only where there is one, so that a project without comments is written as before.
-    if (!m_comment.isEmpty())
-        coder.encodeString(m_comment);
+    if (!hasComment())
+        return;
+    if (utf8)
+        coder.encodeUtf8String(utf8->comment());
+    else
+        coder.encodeString(std::get<Utf16Texts>(m_texts).comment);
 }
 
-Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder)
+Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder, const QByteArray &storage)
 {
     Result<ArchivedValue> text = coder.decodeObject();
     if (!text)
         return text.failure();
-    Result<QString> entryText = archivedString(*text);
+    Result<QByteArray> entryText = archivedUtf8String(*text);
     if (!entryText)
         return entryText.failure();
     Result<ArchivedValue> checkValue = coder.decodeObject();
@@ -46,12 +56,12 @@ Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder)
     Result<bool> check = archivedBool(*checkValue);
     if (!check)
         return check.failure();
-    QString comment;
+    QByteArray comment;
     if (!coder.atEnd()) {
         Result<ArchivedValue> commentValue = coder.decodeObject();
         if (!commentValue)
             return commentValue.failure();
-        Result<QString> commentText = archivedString(*commentValue);
+        Result<QByteArray> commentText = archivedUtf8String(*commentValue);
         if (!commentText)
             return commentText.failure();
         comment = std::move(commentText).value();
@@ -60,8 +70,8 @@ Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder)
         return done.failure();
     // Set directly: reading back posts nothing and runs no check rule.
     std::unique_ptr<LocEntry> entry(new LocEntry);
-    entry->setText(std::move(entryText).value());
-    entry->m_comment = std::move(comment);
+    entry->shareTexts(storage, *entryText, comment);
+    entry->m_leopard = entryText->contains(kObjectIdFieldUtf8);
     entry->m_check = *check;
     entry->m_hasCheck = true;
     return entry;
@@ -98,7 +108,8 @@ void LocFile::encodeWithCoder(Archiver &coder) const
     coder.encodeString(m_previousVersionError);
 }
 
-Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, const FormatEnvironment &environment)
+Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, const FormatEnvironment &environment,
+                                                        const QByteArray &storage)
 {
     Result<ArchivedValue> pathValue = coder.decodeObject();
     if (!pathValue)
@@ -121,7 +132,7 @@ Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, c
         Result<ArchiveDecoder> entryCoder = entries->decodeObjectInPlace({{"LocEntry", 1}});
         if (!entryCoder)
             return entryCoder.failure();
-        Result<std::unique_ptr<LocEntry>> entry = LocEntry::initWithCoder(*entryCoder);
+        Result<std::unique_ptr<LocEntry>> entry = LocEntry::initWithCoder(*entryCoder, storage);
         if (!entry)
             return entry.failure();
         file->appendEntry(std::move(entry).value());
@@ -189,7 +200,8 @@ QByteArray archivedDataWithFiles(const std::vector<std::unique_ptr<LocFile>> &fi
 }
 
 Result<std::vector<std::unique_ptr<LocFile>>> unarchiveFilesWithData(QByteArrayView data,
-                                                                     const FormatEnvironment &environment)
+                                                                     const FormatEnvironment &environment,
+                                                                     const QByteArray &storage)
 {
     SequentialUnarchiver unarchiver(data);
     Result<ArchiveDecoder> list = unarchiver.decodeRootObject(kArchivedArrayClasses);
@@ -205,7 +217,7 @@ Result<std::vector<std::unique_ptr<LocFile>>> unarchiveFilesWithData(QByteArrayV
         Result<ArchiveDecoder> coder = list->decodeObjectInPlace({{"LocFile", 1}});
         if (!coder)
             return coder.failure();
-        Result<std::unique_ptr<LocFile>> file = LocFile::initWithCoder(*coder, environment);
+        Result<std::unique_ptr<LocFile>> file = LocFile::initWithCoder(*coder, environment, storage);
         if (!file)
             return file.failure();
         files.push_back(std::move(file).value());

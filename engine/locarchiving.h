@@ -17,8 +17,10 @@ class LocFile;
 // NSMutableArray of LocFile objects.
 QByteArray archivedDataWithFiles(const std::vector<std::unique_ptr<LocFile>> &files);
 // Every file read back, their shown entries built with environment's filter; a failure, and no
-// file, when any part does not decode.
+// file, when any part does not decode. Where data lies in `storage` (the project file's bytes), the
+// entries keep their texts there, shared, rather than a copy of each.
 Result<std::vector<std::unique_ptr<LocFile>>> unarchiveFilesWithData(QByteArrayView data,
-                                                                     const FormatEnvironment &environment);
+                                                                     const FormatEnvironment &environment,
+                                                                     const QByteArray &storage = {});
 
 } // namespace qm

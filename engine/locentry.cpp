@@ -6,6 +6,8 @@
 #include "formats/plistvalue.h"
 #include "formats/stringsfilewriter.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace qm {
@@ -112,8 +114,50 @@ std::unique_ptr<LocEntry> LocEntry::initWithBaseWord(const QString &baseWord, co
 
 void LocEntry::setText(const QString &text)
 {
-    m_entry = text;
+    if (const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts))
+        m_texts = Utf16Texts{text, QString::fromUtf8(utf8->comment())}; // the project file's bytes let go
+    else
+        std::get<Utf16Texts>(m_texts).entry = text;
     m_leopard = isLeopardNibEntryText(text);
+}
+
+void LocEntry::setComment(const QString &comment)
+{
+    if (const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts))
+        storeTexts(utf8->entry(), comment.toUtf8());
+    else
+        std::get<Utf16Texts>(m_texts).comment = comment;
+}
+
+void LocEntry::storeTexts(QByteArrayView entry, QByteArrayView comment)
+{
+    QByteArray texts;
+    texts.reserve(entry.size() + comment.size());
+    texts.append(entry).append(comment);
+    const quint32 entrySize = quint32(entry.size());
+    // Assigned after the copy: both may lie in the old texts.
+    m_texts = Utf8Texts{std::move(texts), 0, entrySize, entrySize, quint32(comment.size())};
+}
+
+void LocEntry::shareTexts(const QByteArray &storage, QByteArrayView entry, QByteArrayView comment)
+{
+    const auto offset = [&storage](QByteArrayView piece) -> qsizetype {
+        if (piece.isEmpty())
+            return 0;
+        const quintptr begin = quintptr(storage.constData());
+        const quintptr at = quintptr(piece.data());
+        const bool inside = at >= begin && at - begin <= quintptr(storage.size() - piece.size());
+        return inside ? qsizetype(at - begin) : -1;
+    };
+    const qsizetype entryAt = offset(entry);
+    const qsizetype commentAt = offset(comment);
+    // Bytes the array does not own (capacity 0) may go away: only an allocated buffer is shared.
+    if (storage.capacity() == 0 || storage.size() > qsizetype(std::numeric_limits<quint32>::max()) || entryAt < 0
+        || commentAt < 0) {
+        storeTexts(entry, comment);
+        return;
+    }
+    m_texts = Utf8Texts{storage, quint32(entryAt), quint32(entry.size()), quint32(commentAt), quint32(comment.size())};
 }
 
 void LocEntry::setInterfaceBaseWord(const QString &word)
@@ -121,7 +165,7 @@ void LocEntry::setInterfaceBaseWord(const QString &word)
     const Word type = wordType();
     if (!m_leopard || !type)
         return;
-    QString text = m_entry;
+    QString text = entry();
     // The value that starts at start, or -1 when none is closed there.
     auto valueLength = [&text](qsizetype start) -> qsizetype {
         if (const Word value = valueFrom(text, start))
@@ -149,7 +193,7 @@ void LocEntry::finishInitWithEntry(const QString &entry)
     setText(entry);
     if (!m_hasCheck)
         setCheck(false);
-    const std::optional<QStringView> translation = localizedWordViewOf(m_entry);
+    const std::optional<QStringView> translation = localizedWordViewOf(entry);
     const qsizetype translationLength = translation ? translation->size() : 0;
     // The base word is cut only when the translation leaves the rule open.
     if (translationLength != 0 && *translation != u" ")
@@ -180,7 +224,8 @@ Word LocEntry::wordTypeOf(QStringView text)
 
 Word LocEntry::objectID() const
 {
-    return substringFromTo(m_entry, kObjectIdField, u"\"; */");
+    QString buffer;
+    return substringFromTo(entryView(buffer), kObjectIdField, u"\"; */");
 }
 
 Word LocEntry::keyWordOf(QStringView text, bool leopard)
@@ -242,7 +287,8 @@ std::optional<QStringView> LocEntry::localizedWordViewOf(QStringView text)
 
 QString LocEntry::entryBody() const
 {
-    Word key = substringFromTo(m_entry, u"\"", u"\"=\"");
+    QString buffer;
+    Word key = substringFromTo(entryView(buffer), u"\"", u"\"=\"");
     if (!key)
         key = baseWord();
     return stringsLine(key, localizedWord());
@@ -250,14 +296,16 @@ QString LocEntry::entryBody() const
 
 QString LocEntry::entryBodyAsString() const
 {
-    Word key = substringFromTo(m_entry, u"/* \"", u"\"=\"");
+    QString buffer;
+    const QStringView text = entryView(buffer);
+    Word key = substringFromTo(text, u"/* \"", u"\"=\"");
     if (!key)
         key = baseWord();
     constexpr QStringView commentEnd = u"\" */\n";
     Word value;
-    const qsizetype at = indexOfExact(m_entry, commentEnd);
+    const qsizetype at = indexOfExact(text, commentEnd);
     if (at >= 0)
-        value = valueAfter(m_entry, at + commentEnd.size());
+        value = valueAfter(text, at + commentEnd.size());
     if (!value)
         value = localizedWord();
     return stringsLine(key, value);
@@ -288,7 +336,7 @@ std::optional<QStringView> LocEntry::localizedTextView(QString &unescaped) const
         unescaped = *text;
         return QStringView(unescaped);
     }
-    const std::optional<QStringView> translation = localizedWordViewOf(m_entry);
+    const std::optional<QStringView> translation = localizedWordViewOf(entryView(unescaped));
     if (!translation || !translation->contains(u'\\'))
         return translation;
     unescaped = unescapeStringsText(*translation);
@@ -307,9 +355,11 @@ Word LocEntry::localizedText() const
     // entry "B" = "V"; runs to the end of its text.
     const Word base = baseWord();
     const QString head = u'"' + wordText(base) + u'"' + kValueStart.toString();
-    if (!base || !m_entry.startsWith(head) || !m_entry.endsWith(kValueEnd) || m_entry.size() < head.size() + 2)
+    QString buffer;
+    const QStringView text = entryView(buffer);
+    if (!base || !text.startsWith(head) || !text.endsWith(kValueEnd) || text.size() < head.size() + 2)
         return localizedWord();
-    const QStringView value = QStringView(m_entry).sliced(head.size(), m_entry.size() - head.size() - kValueEnd.size());
+    const QStringView value = QStringView(text).sliced(head.size(), text.size() - head.size() - kValueEnd.size());
     if (value.isEmpty())
         return std::nullopt;
     return value == *base ? *base : unescapeStringsText(value);
@@ -328,7 +378,9 @@ void LocEntry::setLocalizedText(const Word &text)
         return;
     QString store;
     const QStringView escaped = escapedStringsText(*text, store);
-    const std::optional<QStringView> current = localizedWordViewOf(m_entry);
+    QString buffer;
+    const QStringView entryText = entryView(buffer);
+    const std::optional<QStringView> current = localizedWordViewOf(entryText);
     setEscapedLocalizedWord(escaped, !current || *current != escaped);
 }
 
@@ -336,20 +388,24 @@ void LocEntry::setEscapedLocalizedWord(QStringView escaped, bool changed)
 {
     if (changed)
         setCheck(true);
-    const qsizetype line = pairLineStart(m_entry);
-    const qsizetype at = line < m_entry.size() ? indexOfExact(m_entry, kValueStart, line) : -1;
+    QString buffer;
+    const QStringView current = entryView(buffer);
+    const qsizetype line = pairLineStart(current);
+    const qsizetype at = line < current.size() ? indexOfExact(current, kValueStart, line) : -1;
     if (at < 0)
         return;
     const qsizetype valueStart = at + kValueStart.size();
     QString text;
     text.reserve(valueStart + escaped.size() + kValueEnd.size());
-    text.append(QStringView(m_entry).first(valueStart)).append(escaped).append(kValueEnd);
+    text.append(QStringView(current).first(valueStart)).append(escaped).append(kValueEnd);
     setText(text);
 }
 
 void LocEntry::checkNeedToLocalize()
 {
-    const std::optional<QStringView> translation = localizedWordViewOf(m_entry);
+    QString buffer;
+    const QStringView text = entryView(buffer);
+    const std::optional<QStringView> translation = localizedWordViewOf(text);
     if (!translation)
         return;
     const Word base = baseWord();
@@ -372,11 +428,11 @@ void LocEntry::checkNeedToLocalizeWithDictionary(const PlistDictionary *dictiona
 QVariant LocEntry::valueForKey(QStringView key) const
 {
     if (key == u"entry" || key == u"entryDescription")
-        return m_entry;
+        return entry();
     if (key == u"check")
         return m_hasCheck ? QVariant(m_check) : QVariant();
     if (key == u"comment")
-        return m_comment;
+        return comment();
     if (key == u"baseWord")
         return wordVariant(baseWord());
     if (key == u"localizedWord" || key == u"entryName")

@@ -5,11 +5,14 @@
 #include "platform/object.h"
 #include "platform/result.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace qm {
 
@@ -20,7 +23,8 @@ class PlistDictionary;
 
 // One localizable text: a piece of strings-file text (a comment and one strings line, in one of four
 // forms) and a done mark. Every word is cut out of the text when asked for; setting a translation
-// rewrites the text. A file may hold a million of these, so an entry is a text, a flag and a vtable.
+// rewrites the text. A file may hold a million of these, so an entry is its texts, a few flags and a
+// vtable; read from a project file, its texts stay there, in UTF-8, until the entry changes.
 class LocEntry final : public Object {
 public:
     // Posted on the default notification center by every setCheck(), with the entry as the object.
@@ -34,11 +38,40 @@ public:
     LocEntry(const LocEntry &) = delete;
     LocEntry &operator=(const LocEntry &) = delete;
 
-    const QString &entry() const { return m_entry; }
+    QString entry() const
+    {
+        const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts);
+        return utf8 ? QString::fromUtf8(utf8->entry()) : std::get<Utf16Texts>(m_texts).entry;
+    }
+    // The same without a copy where the entry holds it in UTF-16; else converted into `buffer`, which
+    // the view then shows.
+    QStringView entryView(QString &buffer) const
+    {
+        const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts);
+        if (!utf8)
+            return std::get<Utf16Texts>(m_texts).entry;
+        buffer = QString::fromUtf8(utf8->entry());
+        return buffer;
+    }
+    // For loops over every entry: asks for the memory of the text a few entries ahead of its use.
+    void prefetchText() const
+    {
+        const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts);
+        __builtin_prefetch(utf8 ? static_cast<const void *>(utf8->entry().data()) : std::get<Utf16Texts>(m_texts).entry.constData());
+    }
     // The comment that stands in front of the entry's pair in its source (the developer's note, or the
     // interface tool's class, property and object ID), for the translator; empty for none.
-    const QString &comment() const { return m_comment; }
-    void setComment(const QString &comment) { m_comment = comment; }
+    QString comment() const
+    {
+        const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts);
+        return utf8 ? QString::fromUtf8(utf8->comment()) : std::get<Utf16Texts>(m_texts).comment;
+    }
+    bool hasComment() const
+    {
+        const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts);
+        return utf8 ? utf8->commentSize != 0 : !std::get<Utf16Texts>(m_texts).comment.isEmpty();
+    }
+    void setComment(const QString &comment);
     // Replaces the text with no further effect.
     void setEntry(const QString &entry) { setText(entry); }
     // For an interface tool's entry not yet translated: word (escaped as a strings line holds it) as
@@ -52,14 +85,30 @@ public:
     // Stores the mark and posts "LocEntryHasModified", every time.
     void setCheck(bool check);
 
-    Word baseWord() const { return baseWordOf(m_entry, m_leopard); }
-    Word localizedWord() const { return localizedWordOf(m_entry); }
-    Word keyWord() const { return keyWordOf(m_entry, m_leopard); }
+    Word baseWord() const
+    {
+        QString buffer;
+        return baseWordOf(entryView(buffer), m_leopard);
+    }
+    Word localizedWord() const
+    {
+        QString buffer;
+        return localizedWordOf(entryView(buffer));
+    }
+    Word keyWord() const
+    {
+        QString buffer;
+        return keyWordOf(entryView(buffer), m_leopard);
+    }
     Word objectID() const;
-    Word wordType() const { return wordTypeOf(m_entry); }
+    Word wordType() const
+    {
+        QString buffer;
+        return wordTypeOf(entryView(buffer));
+    }
     bool isLeopardNibEntry() const { return m_leopard; }
     Word entryName() const { return localizedWord(); }
-    const QString &entryDescription() const { return m_entry; }
+    QString entryDescription() const { return entry(); }
     // The strings line that stands for the entry in a localized strings file.
     QString entryBody() const;
     // The same line as the strings writer computes it.
@@ -71,8 +120,8 @@ public:
     // the base word; a translation set into it is escaped like any other.
     Word baseText() const;
     Word localizedText() const;
-    // The same translation without a copy where the entry's text holds it without escapes; else it is
-    // put into `unescaped`, which the view then shows. For loops over every entry of a file.
+    // The same translation as a view of `unescaped`, which holds the entry's text or the translation
+    // with its escapes undone: for loops over every entry of a file, with one buffer for them all.
     std::optional<QStringView> localizedTextView(QString &unescaped) const;
     // The name the entry goes by in its file, as read: the strings key (for an interface file the
     // object ID and property), or the base word for an entry without a key.
@@ -97,7 +146,8 @@ public:
     // one; read back without a notification or check rule (engine/locarchiving.cpp).
     static const ArchivingClass &archivingClass();
     void encodeWithCoder(Archiver &coder) const;
-    static Result<std::unique_ptr<LocEntry>> initWithCoder(ArchiveDecoder &coder);
+    // The texts are shared with `storage` where they lie in it (the project file being read).
+    static Result<std::unique_ptr<LocEntry>> initWithCoder(ArchiveDecoder &coder, const QByteArray &storage);
 
     // The words of an entry text, for readers that need them without making an entry.
     static Word baseWordOf(QStringView text) { return baseWordOf(text, isLeopardNibEntryText(text)); }
@@ -112,12 +162,34 @@ private:
     void finishInitWithEntry(const QString &entry);
     void setText(const QString &text);
     void setEscapedLocalizedWord(QStringView escaped, bool changed);
-    bool isPlainEntry() const { return !m_entry.startsWith(u"/*"); }
+    bool isPlainEntry() const
+    {
+        const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts);
+        return utf8 ? !utf8->entry().startsWith("/*") : !std::get<Utf16Texts>(m_texts).entry.startsWith(u"/*");
+    }
+    void storeTexts(QByteArrayView entry, QByteArrayView comment);
+    // Both texts in UTF-8 where they lie in storage, shared; copied when they lie elsewhere.
+    void shareTexts(const QByteArray &storage, QByteArrayView entry, QByteArrayView comment);
     static Word baseWordOf(QStringView text, bool leopard);
     static Word keyWordOf(QStringView text, bool leopard);
 
-    QString m_entry;
-    QString m_comment;
+    // The texts in UTF-16 where they were made or changed here, so that reading and searching a
+    // source's entries converts nothing.
+    struct Utf16Texts {
+        QString entry;
+        QString comment;
+    };
+    // Read from a project: both in UTF-8, pieces of the project file's buffer or of a copy of their own.
+    struct Utf8Texts {
+        QByteArray bytes;
+        quint32 entryStart = 0;
+        quint32 entrySize = 0;
+        quint32 commentStart = 0;
+        quint32 commentSize = 0;
+        QByteArrayView entry() const { return QByteArrayView(bytes).sliced(entryStart, entrySize); }
+        QByteArrayView comment() const { return QByteArrayView(bytes).sliced(commentStart, commentSize); }
+    };
+    std::variant<Utf16Texts, Utf8Texts> m_texts;
     bool m_check = false;
     bool m_hasCheck = false;
     bool m_leopard = false; // the kind, found once per text rather than at every word

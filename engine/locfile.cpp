@@ -113,6 +113,7 @@ QList<LocEntry *> LocFile::shownEntries(const CaselessMatcher *matcher) const
     QList<LocEntry *> shown;
     shown.reserve(m_allEntries.size());
     const qsizetype count = m_allEntries.size();
+    QString buffer; // an entry's text read from a project, converted
     for (qsizetype i = 0; i < count; ++i) {
         LocEntry *entry = m_allEntries.at(i);
         // Entries and their texts lie all over the heap: ask for them a few turns ahead, so that a
@@ -120,12 +121,12 @@ QList<LocEntry *> LocFile::shownEntries(const CaselessMatcher *matcher) const
         if (i + 16 < count)
             __builtin_prefetch(m_allEntries.at(i + 16));
         if (i + 8 < count)
-            __builtin_prefetch(m_allEntries.at(i + 8)->entry().constData());
+            m_allEntries.at(i + 8)->prefetchText();
         if (filter.ignoreEmptyWords && wordLength(entry->baseWord()) == 0 && wordLength(entry->localizedWord()) == 0)
             continue;
         if (filter.ignoreLocalizedWords && entry->isDone())
             continue;
-        if (matcher && !matcher->isFoundIn(entry->entry()))
+        if (matcher && !matcher->isFoundIn(entry->entryView(buffer)))
             continue;
         shown.append(entry);
     }

@@ -48,7 +48,8 @@ public:
     // error; read back with the shown entries rebuilt by environment's filter (engine/locarchiving.cpp).
     static const ArchivingClass &archivingClass();
     void encodeWithCoder(Archiver &coder) const;
-    static Result<std::unique_ptr<LocFile>> initWithCoder(ArchiveDecoder &coder, const FormatEnvironment &environment);
+    static Result<std::unique_ptr<LocFile>> initWithCoder(ArchiveDecoder &coder, const FormatEnvironment &environment,
+                                                          const QByteArray &storage);
     ~LocFile() override;
 
     const QString &path() const { return m_path; }

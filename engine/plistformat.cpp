@@ -200,7 +200,8 @@ Result<PlistDictionary> PlistFormat::makeLocalizedPlistFileAt(const LocFile &fil
     const Result<PlistValue> base = readPropertyListFile(file.path());
     if (!base)
         return base.failure();
-    const Result<PlistValue> localized = localizedTree(*base, translationsOfEntries(file.allEntries()));
+    QStringList texts;
+    const Result<PlistValue> localized = localizedTree(*base, translationsOfEntries(file.allEntries(), texts));
     if (!localized) {
         Failure reason = localized.failure();
         reason.path = file.path();
@@ -244,21 +245,24 @@ Result<PlistFormat::Entries> PlistFormat::entriesOfTree(const PlistValue &base, 
     return entries;
 }
 
-PlistFormat::Translations PlistFormat::translationsOfEntries(const QList<LocEntry *> &entries)
+PlistFormat::Translations PlistFormat::translationsOfEntries(const QList<LocEntry *> &entries, QStringList &texts)
 {
     // The first entry with a base word decides for every place that holds the text, as a search of
     // the entries from the start would. An entry whose text no longer has the plain form of its base
     // word (a text holding " = " and quotes cuts into another base word) claims no text.
     Translations translations;
     translations.reserve(entries.size());
+    texts.reserve(texts.size() + entries.size());
     for (const LocEntry *entry : entries) {
         const Word base = entry->baseWord();
         if (wordLength(base) == 0)
             continue;
-        const std::optional<QStringView> value = plainValue(entry->entry(), *base);
+        texts.append(entry->entry());
+        const QString &text = texts.constLast(); // its characters stay where they are as the list grows
+        const std::optional<QStringView> value = plainValue(text, *base);
         if (!value)
             continue;
-        const QStringView key = QStringView(entry->entry()).sliced(1, base->size());
+        const QStringView key = QStringView(text).sliced(1, base->size());
         if (!translations.contains(key))
             translations.insert(key, replacementOf(*value, key));
     }
@@ -305,7 +309,8 @@ Word PlistFormat::propertyListText(const LocEntry &entry)
     const Word base = entry.baseWord();
     if (!base)
         return std::nullopt;
-    const std::optional<QStringView> value = plainValue(entry.entry(), *base);
+    const QString text = entry.entry();
+    const std::optional<QStringView> value = plainValue(text, *base);
     if (!value || value->isEmpty())
         return std::nullopt;
     return replacementOf(*value, *base).text();

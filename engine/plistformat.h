@@ -28,7 +28,8 @@ public:
         QString text() const;
     };
     // Base text -> what the first entry with that base word puts in its place. The views point into
-    // the entries' texts, which must stay unchanged while the map is used; no text is copied.
+    // the entries' texts, which translationsOfEntries keeps in a list of the caller's while the map
+    // is used.
     using Translations = QHash<QStringView, Replacement>;
 
     QStringList extensions() const override;
@@ -55,7 +56,7 @@ public:
     static Result<Entries> entriesOfTree(const PlistValue &base, const PlistValue *previous,
                                          const PlistDictionary *dictionary);
 
-    static Translations translationsOfEntries(const QList<LocEntry *> &entries);
+    static Translations translationsOfEntries(const QList<LocEntry *> &entries, QStringList &texts);
     // Both replace texts in place and tell whether anything changed.
     static bool localizeArray(PlistArray &list, const Translations &translations);
     static bool localizeDictionary(PlistDictionary &map, const Translations &translations);

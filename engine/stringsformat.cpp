@@ -270,7 +270,7 @@ private:
     // A strings entry's text starts with the comment /* "K"="B" */, K the key escaped.
     static bool holdsKey(const LocEntry &entry, const QString &key)
     {
-        const QStringView text = QStringView(entry.entry());
+        const QString text = entry.entry();
         if (startsWithAt(text, 0, u"/* \"") && startsWithAt(text, 4, key) && startsWithAt(text, 4 + key.size(), u"\"=\""))
             return true;
         const QString escaped = escapeStringsText(key);

@@ -228,7 +228,10 @@ Status SequentialUnarchiver::finish() const
     return success();
 }
 
-Result<QString> archivedString(const ArchivedValue &value)
+namespace {
+
+// An NSString's one group of bytes.
+Result<QByteArray> stringBytes(const ArchivedValue &value)
 {
     Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kStringClasses);
     if (!decoder)
@@ -236,11 +239,38 @@ Result<QString> archivedString(const ArchivedValue &value)
     const ArchivedObject &object = decoder->object();
     if (object.groups.size() != 1 || object.groups.front().types != "+" || object.values.size() != 1)
         return malformed(u"a text without its bytes"_s);
+    return object.values.front().bytes;
+}
+
+Result<QString> utf8Text(const QByteArray &bytes)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(object.values.front().bytes);
+    QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return malformed(u"a text that is not UTF-8"_s);
     return text;
+}
+
+} // namespace
+
+Result<QString> archivedString(const ArchivedValue &value)
+{
+    Result<QByteArray> bytes = stringBytes(value);
+    return bytes ? utf8Text(*bytes) : Result<QString>(bytes.failure());
+}
+
+Result<QByteArray> archivedUtf8String(const ArchivedValue &value)
+{
+    Result<QByteArray> bytes = stringBytes(value);
+    if (!bytes)
+        return bytes.failure();
+    if (bytes->startsWith("\xef\xbb\xbf")) { // the text as it reads, without its mark
+        Result<QString> text = utf8Text(*bytes);
+        return text ? Result<QByteArray>(text->toUtf8()) : Result<QByteArray>(text.failure());
+    }
+    if (!QByteArrayView(*bytes).isValidUtf8())
+        return malformed(u"a text that is not UTF-8"_s);
+    return bytes;
 }
 
 Result<qint64> archivedInteger(const ArchivedValue &value)

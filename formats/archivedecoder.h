@@ -100,6 +100,8 @@ extern const std::initializer_list<ExpectedClass> kArchivedDictionaryClasses;
 
 // The Foundation values of an archive, each accepting the immutable and the mutable class.
 Result<QString> archivedString(const ArchivedValue &value);
+// The same text as its UTF-8 bytes, checked; read in place, they refer to the data.
+Result<QByteArray> archivedUtf8String(const ArchivedValue &value);
 // An NSNumber of any integer type, or a float or double with an integral value.
 Result<qint64> archivedInteger(const ArchivedValue &value);
 // An NSNumber of type c or B; tolerantly any integer, non-zero being true.

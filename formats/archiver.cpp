@@ -37,8 +37,12 @@ void Archiver::encodeNil()
 
 void Archiver::encodeString(QStringView text, const ArchivingClass &stringClass)
 {
+    encodeUtf8String(text.toUtf8(), stringClass);
+}
+
+void Archiver::encodeUtf8String(QByteArrayView utf8, const ArchivingClass &stringClass)
+{
     beginObject(stringClass);
-    const QByteArray utf8 = text.toUtf8();
     writeSharedString("+");
     writeInteger(utf8.size());
     m_bytes.append(utf8);

@@ -64,6 +64,8 @@ public:
     }
     void encodeNil();
     void encodeString(QStringView text, const ArchivingClass &stringClass = archiving::NSString);
+    // The same for a text already in UTF-8.
+    void encodeUtf8String(QByteArrayView utf8, const ArchivingClass &stringClass = archiving::NSString);
     // An NSNumber of type "i", or "q" when the value needs more than 32 bits.
     void encodeNumber(qint64 value);
     void encodeBool(bool value);

@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<qm::LocEntry *> pointers;
     for (const std::unique_ptr<qm::LocEntry> &entry : *entries)
         pointers.append(entry.get());
+    QStringList texts;
     const qm::Result<qm::PlistValue> localized =
-        qm::PlistFormat::localizedTree(*tree, qm::PlistFormat::translationsOfEntries(pointers));
+        qm::PlistFormat::localizedTree(*tree, qm::PlistFormat::translationsOfEntries(pointers, texts));
     if (localized && !(*localized == *tree))
         std::abort();
     if (localized)

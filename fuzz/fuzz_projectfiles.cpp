@@ -7,7 +7,8 @@
 // The files of a project as the project reader decodes them, in place, from any bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    (void)qm::unarchiveFilesWithData(bytes, {});
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    (void)qm::unarchiveFilesWithData(bytes, {}, bytes); // the entries' texts shared with the bytes
+    (void)qm::unarchiveFilesWithData(bytes, {});        // and copied
     return 0;
 }

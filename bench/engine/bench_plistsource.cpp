@@ -105,8 +105,10 @@ void BM_TranslationIndex(benchmark::State &state)
     Fixture &files = fixture(int(state.range(0)));
     std::unique_ptr<qm::LocFile> file =
         qm::LocFile::initWithPath(files.source, files.dictionaryPath, {}, qm::FormatEnvironment());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(qm::PlistFormat::translationsOfEntries(file->allEntries()).size());
+    for (auto _ : state) {
+        QStringList texts;
+        benchmark::DoNotOptimize(qm::PlistFormat::translationsOfEntries(file->allEntries(), texts).size());
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -115,7 +117,8 @@ void BM_LocalizeTree(benchmark::State &state)
     Fixture &files = fixture(int(state.range(0)));
     std::unique_ptr<qm::LocFile> file =
         qm::LocFile::initWithPath(files.source, files.dictionaryPath, {}, qm::FormatEnvironment());
-    const qm::PlistFormat::Translations translations = qm::PlistFormat::translationsOfEntries(file->allEntries());
+    QStringList texts;
+    const qm::PlistFormat::Translations translations = qm::PlistFormat::translationsOfEntries(file->allEntries(), texts);
     for (auto _ : state)
         benchmark::DoNotOptimize(qm::PlistFormat::localizedTree(files.tree, translations).ok());
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -105,6 +105,49 @@ private slots:
         QVERIFY(files->front()->initError().isEmpty());
     }
 
+    // Read from a project file, the entries keep their texts in its bytes where they own them, and
+    // copy them from bytes they do not own; either way a change of the bytes or of one entry leaves
+    // the others as read.
+    void textsReadBackStayTheirOwn()
+    {
+        const QString plain = u"\"Open\" = \"Ouvrir « le » 文書\";"_s;
+        const QString marked = u"\"Save\" = \"Enregistrer\";"_s;
+        const QByteArray archive = fileList([&](Archiver &coder) {
+            coder.encodeObject(archiving::NSMutableArray, [&] {
+                coder.encodeCount(2);
+                coder.encodeObject(kLocEntry, [&] {
+                    coder.encodeString(plain);
+                    coder.encodeBool(true);
+                    coder.encodeString(u"The menu item ✓"_s);
+                });
+                coder.encodeObject(kLocEntry, [&] {
+                    coder.encodeUtf8String("\xef\xbb\xbf" + marked.toUtf8()); // reads without its mark
+                    coder.encodeBool(false);
+                });
+            });
+        });
+        for (const bool owned : {true, false}) {
+            QByteArray buffer = archive;
+            buffer.detach();
+            const QByteArray storage = owned ? buffer : QByteArray::fromRawData(buffer.constData(), buffer.size());
+            Result<std::vector<std::unique_ptr<LocFile>>> files = unarchiveFilesWithData(storage, {}, storage);
+            QVERIFY2(files, qPrintable(files ? QString() : files.failure().describe()));
+            buffer.fill('x'); // the bytes the entries were read from change, or are gone
+            const QList<LocEntry *> &entries = files->front()->allEntries();
+            QCOMPARE(entries.size(), 2);
+            entries.at(1)->setLocalizedWord(u"Sauver"_s);
+            QCOMPARE(entries.at(0)->entry(), plain);
+            QCOMPARE(entries.at(0)->comment(), u"The menu item ✓"_s);
+            QCOMPARE(entries.at(0)->localizedWord(), Word(u"Ouvrir « le » 文書"_s));
+            QCOMPARE(entries.at(1)->entry(), u"\"Save\" = \"Sauver\";"_s);
+            QVERIFY(!entries.at(1)->hasComment());
+            // Written again, the first entry is the bytes it was read from.
+            const QByteArray again = archivedDataWithFiles(*files);
+            QVERIFY(again.contains(plain.toUtf8()));
+            QVERIFY(!again.contains("\xef\xbb\xbf"));
+        }
+    }
+
     void damagedListsAreRefused_data()
     {
         QTest::addColumn<QByteArray>("archive");

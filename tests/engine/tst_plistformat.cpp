@@ -223,8 +223,9 @@ void PlistLocalizeTest::localize()
         if (!typed.at(i).isNull())
             (*entries)[size_t(i)]->setLocalizedWord(typed.at(i));
     }
+    QStringList texts;
     const qm::Result<PlistValue> localized =
-        PlistFormat::localizedTree(base, PlistFormat::translationsOfEntries(pointers(*entries)));
+        PlistFormat::localizedTree(base, PlistFormat::translationsOfEntries(pointers(*entries), texts));
     QVERIFY(localized.ok());
     QCOMPARE(*localized, expected);
 }
