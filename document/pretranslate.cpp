@@ -2,6 +2,7 @@
 
 #include "dictionary/suggestionindex.h"
 #include "document/mydocument.h"
+#include "document/userinterface.h"
 #include "engine/localizedstrings.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
@@ -31,22 +32,37 @@ QString PretranslationSummary::text() const
         const QString scores = band == 100 ? u"100"_s : QString::number(band) + u'-' + QString::number(band + 4);
         bands << scores + u": "_s + QString::number(count);
     }
-    QString summary = u"Filled %1 of %2 entries without a translation"_s.arg(filled).arg(untranslated);
+    QString summary = localizedString(u"Filled %1 of %2 entries without a translation"_s).arg(filled).arg(untranslated);
     if (!bands.isEmpty())
         summary += u" ("_s + bands.join(u", "_s) + u')';
-    return summary + u'.';
+    summary += u'.';
+    if (stopped)
+        summary += u' ' + localizedString(u"Stopped before the end: the other entries are as they were."_s);
+    return summary;
 }
 
-PretranslationSummary pretranslateFiles(MyDocument &document, const SuggestionIndex &index, int minimumScore)
+PretranslationSummary pretranslateFiles(MyDocument &document, const SuggestionIndex &index, int minimumScore,
+                                        UserInterface *progress)
 {
+    // The progress is told every so many entries: a look-up takes microseconds.
+    constexpr qsizetype kStep = 256;
     PretranslationSummary summary;
     QList<LocEntry *> entries;
     for (const std::unique_ptr<LocFile> &file : document.files())
         entries.append(file->allEntries());
     // Interface files repeat their texts ("OK", "Cancel"): each is looked up once.
     QHash<QString, std::vector<Suggestion>> found;
+    if (progress)
+        progress->beginProgress(localizedString(u"Pre-translate"_s), entries.size(), true);
+    qsizetype seen = 0;
     // One step on the undo stack for the whole run.
     document.editEntries(localizedString(u"Pre-translate"_s), entries, [&](LocEntry &entry) {
+        if (summary.stopped)
+            return;
+        if (progress && ++seen % kStep == 0 && !progress->advanceProgress(seen)) {
+            summary.stopped = true;
+            return;
+        }
         if (!hasNoTranslation(entry))
             return;
         ++summary.untranslated;
@@ -65,10 +81,12 @@ PretranslationSummary pretranslateFiles(MyDocument &document, const SuggestionIn
         ++summary.filled;
         ++summary.filledByBand[PretranslationSummary::bandOf(best.score)];
     });
+    if (progress)
+        progress->endProgress();
     return summary;
 }
 
-Result<PretranslationSummary> pretranslate(MyDocument &document, int minimumScore)
+Result<PretranslationSummary> pretranslate(MyDocument &document, int minimumScore, UserInterface *progress)
 {
     const Word path = document.dictionaryPath();
     if (!path)
@@ -79,7 +97,7 @@ Result<PretranslationSummary> pretranslate(MyDocument &document, int minimumScor
     if (!read->isDictionary())
         return failure(Failure::Kind::Malformed, u"not a dictionary of texts"_s, *path);
     const SuggestionIndex index(dictEntriesOfMap(read->dictionary()));
-    return pretranslateFiles(document, index, minimumScore);
+    return pretranslateFiles(document, index, minimumScore, progress);
 }
 
 } // namespace qm

@@ -29,7 +29,7 @@ PretranslateAction::PretranslateAction(QMainWindow *window, MyDocument &document
 
 void PretranslateAction::pretranslate()
 {
-    const Result<PretranslationSummary> done = qm::pretranslate(m_document);
+    const Result<PretranslationSummary> done = qm::pretranslate(m_document, defaultPretranslationScore, &m_dialogs);
     AlertRequest report(Question::ReportPretranslation);
     report.defaultButton = localizedString(u"OK"_s);
     report.sheet = true;

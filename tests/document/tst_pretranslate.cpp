@@ -1,5 +1,6 @@
 #include "document/mydocument.h"
 #include "document/pretranslate.h"
+#include "document/userinterface.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "platform/files.h"
@@ -22,6 +23,7 @@ private slots:
     void lowerScoreFillsMore();
     void aRunIsUndoneInOneStep();
     void missingDictionaryChangesNothing();
+    void aStoppedRunKeepsWhatItFilled();
     void summaryText_data();
     void summaryText();
 
@@ -155,6 +157,35 @@ void PretranslateTest::missingDictionaryChangesNothing()
     QCOMPARE(summary.failure().kind, qm::Failure::Kind::NotFound);
     QCOMPARE(translations(*document), before);
     QVERIFY(!document->isDocumentEdited());
+}
+
+// Stopped by the user, the run keeps what it filled, as one step, and leaves the rest as it was.
+void PretranslateTest::aStoppedRunKeepsWhatItFilled()
+{
+    QByteArray many;
+    for (int i = 0; i < 1000; ++i)
+        many += "\"Close" + QByteArray::number(i) + "\" = \"Open the file named %@ in a new tab\";\n";
+    const std::unique_ptr<qm::MyDocument> document = documentWithSource(many);
+    QVERIFY(document);
+    qm::ScriptedUserInterface ui;
+    ui.cancelProgressAfter(512);
+    const qm::Result<qm::PretranslationSummary> summary = qm::pretranslate(*document, qm::defaultPretranslationScore, &ui);
+    QVERIFY(summary);
+    QVERIFY(summary->stopped);
+    QCOMPARE(summary->untranslated, 511);
+    QCOMPARE(summary->filled, 511);
+    QVERIFY2(summary->text().endsWith(u"Stopped before the end: the other entries are as they were."_s), qPrintable(summary->text()));
+    const QList<qm::ScriptedUserInterface::Progress> told = ui.progresses();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().steps, 1000);
+    QVERIFY(told.first().cancellable && told.first().ended);
+    int filled = 0;
+    for (const qm::LocEntry *entry : document->files().at(0)->allEntries())
+        filled += qm::wordText(entry->localizedWord()) == u"%@ という名前のファイルを新しいウインドウで開く"_s;
+    QCOMPARE(filled, 511);
+    document->undoStack().undo();
+    for (const qm::LocEntry *entry : document->files().at(0)->allEntries())
+        QCOMPARE(qm::wordText(entry->localizedWord()), u"Open the file named %@ in a new tab"_s);
 }
 
 void PretranslateTest::summaryText_data()
