@@ -1,6 +1,7 @@
 #include "interface/searchhighlightdelegate.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -13,7 +14,7 @@ void SearchHighlightDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     initStyleOption(&cell, index);
     // One line, as the plain delegate shows it.
     QString text = cell.text;
-    text.replace(u'\n', QChar::LineSeparator);
+    text.replace(u'\n', u' ');
     if (m_searchText.isEmpty() || !text.contains(m_searchText, Qt::CaseInsensitive)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -26,18 +27,20 @@ void SearchHighlightDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
 
+    // Cut short as the plain delegate cuts it; a match the cut reaches is highlighted up to it.
+    const QString shown = QFontMetrics(cell.font).elidedText(text, Qt::ElideRight, textRect.width() - 2 * margin);
+    const qsizetype kept = shown == text ? text.size() : std::max<qsizetype>(0, shown.size() - 1);
     QList<QTextLayout::FormatRange> matches;
-    for (qsizetype at = text.indexOf(m_searchText, 0, Qt::CaseInsensitive); at >= 0;
+    for (qsizetype at = text.indexOf(m_searchText, 0, Qt::CaseInsensitive); at >= 0 && at < kept;
          at = text.indexOf(m_searchText, at + m_searchText.size(), Qt::CaseInsensitive)) {
         QTextLayout::FormatRange range;
         range.start = int(at);
-        range.length = int(m_searchText.size());
+        range.length = int(std::min(m_searchText.size(), kept - at));
         range.format.setBackground(highlightColor());
         range.format.setForeground(QColor(Qt::black));
         matches.append(range);
     }
-    text.replace(QChar::LineSeparator, u' ');
-    QTextLayout layout(text, cell.font);
+    QTextLayout layout(shown, cell.font);
     layout.setFormats(matches);
     layout.beginLayout();
     QTextLine line = layout.createLine();
