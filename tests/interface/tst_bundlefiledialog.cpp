@@ -1,4 +1,5 @@
 #include "dictionary/dictwindowcontroller.h"
+#include "document/exporter.h"
 #include "document/languagetable.h"
 #include "document/mydocument.h"
 #include "engine/locfile.h"
@@ -7,6 +8,8 @@
 #include "interface/dictbrowserwindowkeeper.h"
 #include "interface/documentwindow.h"
 #include "interface/qtuserinterface.h"
+#include "platform/defaultstable.h"
+#include "platform/userdefaults.h"
 #include "tests/interface/desktoptesting.h"
 
 #include <QAbstractItemView>
@@ -180,6 +183,7 @@ private slots:
     void bundleAndFileTogether();
     void folderChosenWhereFoldersMayBe();
     void cancelledPanelAnswersNone();
+    void exportPanelTakesTheSourceBundleAtOnce();
     void addFileTakesTheBundle();
     void importApplicationTakesTheBundle();
 };
@@ -258,6 +262,22 @@ void BundleFileDialogTest::folderChosenWhereFoldersMayBe()
     QCOMPARE(ui.runOpenPanel(request), std::optional<QStringList>(QStringList{m_plainFolder}));
     DialogScript doubleClicked({doubleClick(m_bundle)});
     QCOMPARE(ui.runOpenPanel(request), std::optional<QStringList>(QStringList{m_bundle}));
+}
+
+// The export panel opens beside the bundle its file came from, with the bundle selected: its
+// button takes it at once, without a path typed.
+void BundleFileDialogTest::exportPanelTakesTheSourceBundleAtOnce()
+{
+    UserDefaults defaults(path(u"settings.ini"_s));
+    registerDefaultsTable(defaults);
+    MyDocument document(defaults); // into Japanese, which the bundle lacks yet
+    QtUserInterface ui;
+    Exporter exporter(document, ui);
+    DialogScript script({[](BundleFileDialog &dialog) { return pressOpen(dialog); }});
+    const Word folder = exporter.selectLocalizedFolder(m_bundle + u"/Contents/Resources/English.lproj/Localizable.strings"_s);
+    QCOMPARE(script.stepsLeft(), 0);
+    QCOMPARE(script.dialogsSeen(), 1);
+    QCOMPARE(folder, Word(m_bundle + u"/Contents/Resources/Japanese.lproj"_s));
 }
 
 void BundleFileDialogTest::cancelledPanelAnswersNone()
