@@ -11,7 +11,8 @@ namespace qm {
 
 namespace {
 
-// A hollow grey circle: a translation still to make, quieter than the warning and error signs.
+// A grey ring on white: a translation still to make, quieter than the warning and error signs, and
+// seen on a selected row too.
 QIcon untranslatedIcon(int size)
 {
     QPixmap pixmap(size * 2, size * 2);
@@ -20,7 +21,7 @@ QIcon untranslatedIcon(int size)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1.5));
-    painter.setBrush(Qt::NoBrush);
+    painter.setBrush(QColor(Qt::white));
     const qreal inset = size * 0.22;
     painter.drawEllipse(QRectF(inset, inset, size - 2 * inset, size - 2 * inset));
     return QIcon(pixmap);
