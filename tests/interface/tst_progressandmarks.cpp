@@ -1,3 +1,5 @@
+#include "dictionary/dictcontroller.h"
+#include "dictionary/dictentry.h"
 #include "document/filelistmodel.h"
 #include "document/mydocument.h"
 #include "document/progresssummary.h"
@@ -9,6 +11,7 @@
 #include "tests/interface/desktoptesting.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -234,6 +237,30 @@ private slots:
         QVERIFY(!m_window->progressDialog()->findChild<QPushButton *>());
         QVERIFY(m_window->advanceProgress(1));
         m_window->endProgress();
+    }
+
+    // An export merges its pairs into the dictionary: the panel shows them at once.
+    void theDictionaryPanelShowsWhatAnExportAdded()
+    {
+        const DictController &panel = m_window->dictController();
+        const auto holds = [&panel](const QString &base) {
+            for (const auto &entry : panel.entries()) {
+                if (entry->key() == Word(base))
+                    return true;
+            }
+            return false;
+        };
+        const qsizetype before = panel.entries().size();
+        QVERIFY(!holds(u"Revert to Saved"_s));
+        const int row = rowOfKey(model(), u"Revert"_s);
+        QVERIFY(model().setData(model().index(row, EntryTableModel::TranslationColumn), u"Revenir à l’enregistré"_s));
+        const QString out = m_folder->filePath(u"out"_s);
+        QVERIFY(QDir().mkpath(out));
+        m_desktop->dialogs.answer(Question::ChooseExportFolder, out);
+        m_desktop->dialogs.answerEvery(Question::ConfirmExportWithErrors, AlertRequest::AlternateReturn);
+        QCOMPARE(m_window->actions().makeLocalizedFilesAction().written, 1);
+        QVERIFY(holds(u"Revert to Saved"_s));
+        QVERIFY(panel.entries().size() > before);
     }
 
     // While a search runs the Files list counts each file's hits; without one the column is gone.
