@@ -4,6 +4,7 @@
 #include "engine/localizedstrings.h"
 #include "interface/bundlefiledialog.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -24,9 +25,14 @@ QStringList QtUserInterface::nameFilters(const QStringList &extensions)
     return {localizedString(u"Acceptable Files"_s) + u" ("_s + patterns.join(u' ') + u')'};
 }
 
+QWidget *QtUserInterface::dialogParent() const
+{
+    return m_window ? m_window.data() : QApplication::activeWindow();
+}
+
 std::optional<QStringList> QtUserInterface::runOpenPanel(const OpenPanelRequest &request)
 {
-    BundleFileDialog dialog(m_window, request.title.isEmpty() ? request.message : request.title, request.directory);
+    BundleFileDialog dialog(dialogParent(), request.title.isEmpty() ? request.message : request.title, request.directory);
     dialog.setWindowModality(request.sheet ? Qt::WindowModal : Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (request.canChooseDirectories && !request.canChooseFiles)
@@ -58,7 +64,7 @@ std::optional<QStringList> QtUserInterface::runOpenPanel(const OpenPanelRequest 
 std::optional<QString> QtUserInterface::runSavePanel(const SavePanelRequest &request)
 {
     const QString filter = request.fileTypeName + u" (*."_s + request.extension + u')';
-    const QString path = QFileDialog::getSaveFileName(m_window, request.title, request.suggestedPath, filter);
+    const QString path = QFileDialog::getSaveFileName(dialogParent(), request.title, request.suggestedPath, filter);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -66,7 +72,7 @@ std::optional<QString> QtUserInterface::runSavePanel(const SavePanelRequest &req
 
 int QtUserInterface::runAlert(const AlertRequest &request)
 {
-    QMessageBox box(m_window);
+    QMessageBox box(dialogParent());
     box.setWindowModality(request.sheet ? Qt::WindowModal : Qt::ApplicationModal);
     // A notice that only tells (a Report… question) is no warning.
     const bool notice = request.alternateButton.isEmpty() && questionName(request.question).startsWith(u"Report"_s);

@@ -9,7 +9,8 @@ namespace qm {
 
 // The questions of the document flows as Qt dialogs: file dialogs for the open and save panels, message
 // boxes for the alerts, the desktop's file manager and default applications for reveal and open.
-// A sheet is a dialog modal to the window it belongs to.
+// A sheet is a dialog modal to the window it belongs to. Every dialog opens over its window: the one
+// given, else the active window.
 class QtUserInterface : public UserInterface {
 public:
     explicit QtUserInterface(QWidget *window = nullptr)
@@ -31,6 +32,8 @@ public:
     static QStringList nameFilters(const QStringList &extensions);
 
 private:
+    QWidget *dialogParent() const;
+
     QPointer<QWidget> m_window;
 };
 

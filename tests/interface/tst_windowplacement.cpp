@@ -7,10 +7,13 @@
 #include "interface/dictbrowserwindowkeeper.h"
 #include "interface/entrypanel.h"
 #include "interface/preferencewindow.h"
+#include "interface/qtuserinterface.h"
 #include "tests/interface/desktoptesting.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -104,6 +107,34 @@ private slots:
         QCOMPARE(close->text(), u"Close"_s);
         QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(!preferences.window()->isVisible());
+    }
+
+    // An alert asked for a window's document opens over that window.
+    void alertsOpenOverTheActiveWindow()
+    {
+        DocumentWindow *window = m_desktop->documents->newDocument();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window->window()));
+        QApplication::setActiveWindow(window->window());
+        QTRY_COMPARE(QApplication::activeWindow(), window->window());
+        QtUserInterface ui;
+        const QWidget *parent = nullptr;
+        int distance = -1;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            parent = box->parentWidget();
+            distance = offCentre(box, window->window());
+            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+        });
+        poll.start(20);
+        AlertRequest request(Question::ReportExport);
+        request.title = u"1 localized file was written"_s;
+        QCOMPARE(ui.runAlert(request), int(AlertRequest::DefaultReturn));
+        QCOMPARE(parent, window->window());
+        QVERIFY2(distance >= 0 && distance < 60, qPrintable(QString::number(distance)));
     }
 
     void theDictionaryBrowserOpensOverTheWindow()
