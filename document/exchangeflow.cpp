@@ -51,9 +51,14 @@ void importTranslations(MyDocument &document, UserInterface &userInterface)
     const std::optional<QStringList> chosen = userInterface.runOpenPanel(request);
     if (!chosen || chosen->isEmpty())
         return;
+    // Two steps, reading then applying; the import is one whole undo step and never stops halfway.
+    userInterface.beginProgress(localizedString(u"Importing translations"_s), 2, false);
     const Result<XliffDocument> xliff = readXliffAtPath(chosen->front());
+    userInterface.advanceProgress(1);
     const Result<XliffImportSummary> summary =
         xliff ? importXliff(document, *xliff) : Result<XliffImportSummary>(xliff.failure());
+    userInterface.advanceProgress(2);
+    userInterface.endProgress();
     if (!summary) {
         report(userInterface, localizedString(u"The translations could not be imported"_s), summary.failure().describe());
         return;

@@ -64,6 +64,12 @@ void ExchangeFlowTest::exportThenImport()
     const QList<qm::AlertRequest> reports = fixture.ui.alerts(qm::Question::ReportExchange);
     QCOMPARE(reports.size(), 1);
     QVERIFY2(reports.front().message.startsWith(u"updated 1, unchanged 1"_s), qPrintable(reports.front().message));
+    // Read, then applied, as one step that never stops halfway.
+    const QList<qm::ScriptedUserInterface::Progress> told = fixture.ui.progresses();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.front().steps, 2);
+    QCOMPARE(told.front().done, 2);
+    QVERIFY(!told.front().cancellable && told.front().ended);
     const qm::LocEntry &entry = *fixture.document->files().front()->allEntries().front();
     QCOMPARE(entry.localizedText(), qm::Word(u"開く"_s));
     QVERIFY(entry.isDone());
