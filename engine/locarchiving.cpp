@@ -44,10 +44,7 @@ void LocEntry::encodeWithCoder(Archiver &coder) const
 
 Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder, const QByteArray &storage)
 {
-    Result<ArchivedValue> text = coder.decodeObject();
-    if (!text)
-        return text.failure();
-    Result<QByteArray> entryText = archivedUtf8String(*text);
+    Result<QByteArray> entryText = coder.decodeUtf8String();
     if (!entryText)
         return entryText.failure();
     Result<ArchivedValue> checkValue = coder.decodeObject();
@@ -58,10 +55,7 @@ Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder,
         return check.failure();
     QByteArray comment;
     if (!coder.atEnd()) {
-        Result<ArchivedValue> commentValue = coder.decodeObject();
-        if (!commentValue)
-            return commentValue.failure();
-        Result<QByteArray> commentText = archivedUtf8String(*commentValue);
+        Result<QByteArray> commentText = coder.decodeUtf8String();
         if (!commentText)
             return commentText.failure();
         comment = std::move(commentText).value();

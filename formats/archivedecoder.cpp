@@ -251,6 +251,18 @@ Result<QString> utf8Text(const QByteArray &bytes)
     return text;
 }
 
+// The bytes of a text as UTF-8 that reads as the text: a byte order mark in front is left out.
+Result<QByteArray> checkedUtf8(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+        Result<QString> text = utf8Text(bytes);
+        return text ? Result<QByteArray>(text->toUtf8()) : Result<QByteArray>(text.failure());
+    }
+    if (!QByteArrayView(bytes).isValidUtf8())
+        return malformed(u"a text that is not UTF-8"_s);
+    return bytes;
+}
+
 } // namespace
 
 Result<QString> archivedString(const ArchivedValue &value)
@@ -262,15 +274,22 @@ Result<QString> archivedString(const ArchivedValue &value)
 Result<QByteArray> archivedUtf8String(const ArchivedValue &value)
 {
     Result<QByteArray> bytes = stringBytes(value);
-    if (!bytes)
-        return bytes.failure();
-    if (bytes->startsWith("\xef\xbb\xbf")) { // the text as it reads, without its mark
-        Result<QString> text = utf8Text(*bytes);
-        return text ? Result<QByteArray>(text->toUtf8()) : Result<QByteArray>(text.failure());
+    return bytes ? checkedUtf8(*bytes) : bytes;
+}
+
+Result<QByteArray> ArchiveDecoder::decodeUtf8String()
+{
+    if (m_reader && !atEnd()) {
+        std::shared_ptr<const ArchivedClass> objectClass;
+        QByteArray bytes;
+        if (m_reader->readPlainTextObject(objectClass, bytes)) {
+            if (Status known = checkClass(*objectClass, kStringClasses); !known)
+                return known.failure();
+            return checkedUtf8(bytes);
+        }
     }
-    if (!QByteArrayView(*bytes).isValidUtf8())
-        return malformed(u"a text that is not UTF-8"_s);
-    return bytes;
+    Result<ArchivedValue> value = decodeObject();
+    return value ? archivedUtf8String(*value) : Result<QByteArray>(value.failure());
 }
 
 Result<qint64> archivedInteger(const ArchivedValue &value)

@@ -44,6 +44,9 @@ public:
     Result<qint64> decodeInteger();
     // One group "[Nc]" whose N is `count`. In place, the bytes refer to the unarchiver's data.
     Result<QByteArray> decodeBytes(qint64 count);
+    // One group "@" holding a text: its UTF-8 bytes, checked as archivedUtf8String checks them; in
+    // place, they refer to the data.
+    Result<QByteArray> decodeUtf8String();
     // One group "@" holding an NSData or NSMutableData, in place: its bytes.
     Result<QByteArray> decodeDataInPlace();
     bool atEnd() const;

@@ -764,6 +764,83 @@ bool TypedStreamReader::beginObjectAgain(quint8 head, qsizetype &number, std::sh
     return objectClass || malformed(u"an object without a class"_s);
 }
 
+const QByteArray *TypedStreamReader::referencedString(quint8 head) const
+{
+    if (head == New || head == Nil || (isTag(head) && head != Integer16 && head != Integer32))
+        return nullptr;
+    qint64 value = qint8(head);
+    if (head == Integer16 || head == Integer32) {
+        const qsizetype width = head == Integer16 ? 2 : 4;
+        if (m_data.size() - m_pos < width)
+            return nullptr;
+        const char *at = m_data.data() + m_pos;
+        value = head == Integer16 ? qint64(qint16(m_bigEndian ? qFromBigEndian<quint16>(at) : qFromLittleEndian<quint16>(at)))
+                                  : qint64(qint32(m_bigEndian ? qFromBigEndian<quint32>(at) : qFromLittleEndian<quint32>(at)));
+    }
+    const qint64 number = value + kReferenceBase;
+    return number >= 0 && number < m_strings.size() && m_againString < 0 ? &m_strings.at(number) : nullptr;
+}
+
+bool TypedStreamReader::readPlainTextObject(std::shared_ptr<const ArchivedClass> &objectClass, QByteArray &bytes)
+{
+    if (m_againTable >= 0)
+        return false;
+    const qsizetype start = m_pos;
+    const auto decline = [&] {
+        m_pos = start;
+        return false;
+    };
+    // Each step takes a byte or a reference only when it is the one expected, so that nothing read
+    // here needs undoing but the position.
+    const auto takeString = [&](QByteArrayView expected) {
+        if (m_pos >= m_data.size())
+            return false;
+        const quint8 head = quint8(m_data[m_pos++]);
+        const QByteArray *text = referencedString(head);
+        if (!text || *text != expected)
+            return false;
+        m_pos += head == Integer16 ? 2 : head == Integer32 ? 4
+                                                           : 0;
+        return true;
+    };
+    if (!takeString("@") || m_pos >= m_data.size() || quint8(m_data[m_pos]) != New)
+        return decline();
+    ++m_pos;
+    const qsizetype head = m_pos;
+    if (m_pos >= m_data.size())
+        return decline();
+    const quint8 classHead = quint8(m_data[m_pos++]);
+    qsizetype classNumber = 0;
+    if (isTag(classHead)) // a new class, nil, or a number past one byte
+        return decline();
+    classNumber = qsizetype(qint8(classHead)) + kReferenceBase;
+    if (classNumber < 0 || classNumber >= qsizetype(m_table.size()) || m_table[size_t(classNumber)].kind != TableEntry::Class
+        || !m_table[size_t(classNumber)].finished)
+        return decline();
+    if (!takeString("+"))
+        return decline();
+    qint64 length = 0;
+    if (m_pos >= m_data.size())
+        return decline();
+    const quint8 lengthHead = quint8(m_data[m_pos]);
+    if (lengthHead == Integer64 || (isTag(lengthHead) && lengthHead != Integer16 && lengthHead != Integer32))
+        return decline();
+    const Failure before = m_failure;
+    if (!readLength(length) || length > m_data.size() - m_pos - 1 || quint8(m_data[m_pos + length]) != EndOfObject) {
+        m_failure = before;
+        return decline();
+    }
+    objectClass = m_classes[size_t(m_table[size_t(classNumber)].payload)];
+    bytes = bytesAt(length);
+    ++m_pos; // the end of the object
+    m_table.push_back({});
+    TableEntry &entry = m_table.back();
+    entry.head = quint64(head);
+    entry.stringMark = quint32(m_strings.size());
+    entry.finished = true;
+    return true;
+}
+
 bool TypedStreamReader::atEndOfObject() const
 {
     return m_pos < m_data.size() && quint8(m_data[m_pos]) == EndOfObject;

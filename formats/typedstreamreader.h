@@ -47,6 +47,10 @@ public:
     // One group "@" holding a new object of a class the caller then checks: its contents are read by
     // the caller, group by group, up to endObjectInPlace. `number` is its place in the object table.
     bool beginObjectInPlace(int depth, qsizetype &number, std::shared_ptr<const ArchivedClass> &objectClass);
+    // The common form of a text where it is decoded in place: a group "@" holding a new object of a
+    // class read before, whose one group "+" holds the bytes. False, having read nothing, for any
+    // other form, which the caller then reads whole.
+    bool readPlainTextObject(std::shared_ptr<const ArchivedClass> &objectClass, QByteArray &bytes);
     bool atEndOfObject() const;
     bool endObjectInPlace(qsizetype number);
     bool malformed(const QString &text);
@@ -77,6 +81,8 @@ private:
     bool readObject(ArchivedValue &value, int depth);
     bool readObjectContents(qsizetype number, ArchivedValue &value, int depth);
     bool readAgain(qsizetype number, ArchivedValue &value, int depth);
+    // The shared string a reference stands for, or none for anything else.
+    const QByteArray *referencedString(quint8 head) const;
     bool beginObjectAgain(quint8 head, qsizetype &number, std::shared_ptr<const ArchivedClass> &objectClass);
     // The table number a new item takes: appended, or while reading again the one it took before.
     qsizetype newTableNumber(quint8 kind);

@@ -498,6 +498,44 @@ private slots:
         }
     }
 
+    // Texts decoded in place, the common form taken directly from the stream, read as the tree reads them.
+    void textsInPlaceReadAsTheTreeReadsThem()
+    {
+        const QList<QByteArray> texts = {"",
+                                         "a",
+                                         QByteArray(200, 'b'),
+                                         QByteArray(70000, 'c'),
+                                         QStringLiteral(u"Ouvrir « le » 文書").toUtf8(),
+                                         "\xef\xbb\xbfmarked",
+                                         "\xc3\x28 not UTF-8"};
+        const QByteArray archive = Archiver::archivedDataWithRootObject([&](Archiver &coder) {
+            coder.encodeObject(archiving::NSArray, [&] {
+                coder.encodeCount(2 * texts.size());
+                for (const QByteArray &text : texts) {
+                    coder.encodeUtf8String(text);
+                    coder.encodeUtf8String(text, archiving::NSMutableString);
+                }
+            });
+        });
+        Result<ArchivedValue> tree = Unarchiver::unarchiveObjectWithData(archive);
+        QVERIFY(tree);
+        Result<QList<ArchivedValue>> elements = archivedArray(*tree);
+        QVERIFY(elements);
+        SequentialUnarchiver unarchiver(archive);
+        Result<ArchiveDecoder> list = unarchiver.decodeRootObject(kArchivedArrayClasses);
+        QVERIFY(list);
+        QCOMPARE(list->decodeInteger().toOptional(), std::optional<qint64>(elements->size()));
+        for (const ArchivedValue &element : std::as_const(*elements)) {
+            const Result<QString> expected = archivedString(element);
+            const Result<QByteArray> decoded = list->decodeUtf8String();
+            QCOMPARE(bool(decoded), bool(expected));
+            if (expected)
+                QCOMPARE(QString::fromUtf8(*decoded), *expected);
+            else
+                break; // the read stops at its first failure
+        }
+    }
+
     void objectReferredToAgainReadsTheSame()
     {
         Result<ArchivedValue> tree = Unarchiver::unarchiveObjectWithData(kTextTwice);
