@@ -45,23 +45,28 @@ def write_inputs(folder, count):
         plistlib.dump(values, out, fmt=plistlib.FMT_BINARY)
 
 
-def measure(command, env, cwd):
-    """Wall seconds and peak resident kilobytes of one whole process; its failure stops the run."""
-    with tempfile.TemporaryFile() as errors:
+def measure(command, env, cwd, peakrss):
+    """Wall seconds and peak resident kilobytes of one whole process; its failure stops the run.
+
+    The process is started by peakrss, which reports its peak: as a child of this one it would have
+    this script's memory as its floor."""
+    with tempfile.TemporaryFile() as errors, tempfile.NamedTemporaryFile(mode="r") as peak:
         start = time.perf_counter()
-        process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=errors)
-        _, status, usage = os.wait4(process.pid, 0)
+        process = subprocess.Popen([peakrss, peak.name] + command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                                   stderr=errors)
+        status = process.wait()
         seconds = time.perf_counter() - start
-        if os.waitstatus_to_exitcode(status) != 0:
+        if status != 0:
             errors.seek(0)
             sys.exit(f"failed: {' '.join(map(str, command))}\n{errors.read().decode(errors='replace')}")
-    return seconds, usage.ru_maxrss
+        return seconds, int(peak.read())
 
 
 class Bench:
-    def __init__(self, cli, runs):
+    def __init__(self, cli, runs, peakrss):
         self.cli = cli
         self.runs = runs
+        self.peakrss = peakrss
         self.rows = []
 
     def pair(self, name, count, ours, peer, folder, env, prepare=None):
@@ -69,16 +74,18 @@ class Bench:
         for _ in range(self.runs):
             if prepare:
                 prepare()
-            seconds, peak = measure([self.cli] + ours, env, folder)
+            seconds, peak = measure([self.cli] + ours, env, folder, self.peakrss)
             times.append(seconds)
             peaks.append(peak)
-            seconds, peak = measure(peer, env, folder)
+            seconds, peak = measure(peer, env, folder, self.peakrss)
             peer_times.append(seconds)
             peer_peaks.append(peak)
         ours_s, peer_s = statistics.median(times), statistics.median(peer_times)
         memory = statistics.median(peaks) * 1024 / count
-        self.rows.append((name, count, ours_s, peer_s, ours_s / peer_s, memory, statistics.median(peer_peaks) * 1024 / count))
-        print(f"{name:<38} {count:>8} {ours_s:>9.3f} {peer_s:>9.3f} {ours_s / peer_s:>6.2f} {memory:>9.0f} B", flush=True)
+        peer_memory = statistics.median(peer_peaks) * 1024 / count
+        self.rows.append((name, count, ours_s, peer_s, ours_s / peer_s, memory, peer_memory))
+        print(f"{name:<38} {count:>8} {ours_s:>9.3f} {peer_s:>9.3f} {ours_s / peer_s:>6.2f} {memory:>9.0f} B"
+              f" {peer_memory:>9.0f} B", flush=True)
 
 
 def main():
@@ -96,10 +103,12 @@ def main():
         scratch = Path(scratch)
         plistcount = scratch / "plistcount"
         subprocess.run(["cc", "-O2", str(HERE / "plistcount.c"), "-o", str(plistcount), "-lplist-2.0"], check=True)
-        bench = Bench(options.cli, options.runs)
+        peakrss = scratch / "peakrss"
+        subprocess.run(["cc", "-O2", str(HERE / "peakrss.c"), "-o", str(peakrss)], check=True)
+        bench = Bench(options.cli, options.runs, str(peakrss))
         print(f"load average {' '.join(f'{l:.1f}' for l in os.getloadavg())} on {os.cpu_count()} cores; "
               f"medians of {options.runs} paired runs")
-        print(f"{'work (peer)':<38} {'entries':>8} {'ours s':>9} {'peer s':>9} {'ratio':>6} {'peak/entry':>11}")
+        print(f"{'work (peer)':<38} {'entries':>8} {'ours s':>9} {'peer s':>9} {'ratio':>6} {'peak/entry':>11} {'peer peak':>11}")
         for count in map(int, options.sizes.split(",")):
             folder = scratch / str(count)
             folder.mkdir()
