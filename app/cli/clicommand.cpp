@@ -5,6 +5,7 @@
 #include "app/cli/plistcommand.h"
 #include "app/cli/projectcommand.h"
 #include "app/cli/readcommand.h"
+#include "app/leftovers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,12 +48,12 @@ bool asksForHelp(const QString &word)
 const QList<Command> &commands()
 {
     static const QList<Command> table = {
-        {u"plist"_s, {u"plist FILE [--json | --count]"_s}, u"what the program reads from a property list or strings file"_s, {}, runPlistCommand},
-        {u"read"_s, {u"read FILE [--dictionary D] [--previous P] [--json] [--force]"_s}, u"the entries of a source file"_s, {}, runReadCommand},
-        {u"project"_s, projectForms(), u"makes, shows, fills, checks and exports project files (.qmproj)"_s, languageNote, runProjectCommand},
-        {u"localize"_s, {u"localize FILE... --to FOLDER [--dictionary D] [--previous P] [--force]"_s}, u"writes localized files; only with --dictionary merges their translations into D"_s, localizeNote, runLocalizeCommand},
-        {u"dict"_s, {u"dict path BASE TARGET"_s, u"dict show BASE TARGET [--search TEXT] [--json]"_s, u"dict import BASE TARGET FILE..."_s, u"dict export BASE TARGET OUT.tmx"_s, u"dict suggest BASE TARGET TEXT [--json]"_s, u"dict backups BASE TARGET"_s, u"dict restore BASE TARGET N"_s, u"dict clean BASE TARGET [--dry-run]"_s}, u"the dictionary of a language pair"_s, u"BASE and TARGET are languages. "_s + languageNote, runDictCommand},
-        {u"check"_s, {u"check FILE... [--dictionary D] [--previous P]"_s}, u"the translations that would break the localized program"_s, {}, runCheckCommand},
+        {u"plist"_s, {u"plist FILE [--json | --count]"_s}, u"what the program reads from a property list or strings file"_s, {}, runPlistCommand, false},
+        {u"read"_s, {u"read FILE [--dictionary D] [--previous P] [--json] [--force]"_s}, u"the entries of a source file"_s, {}, runReadCommand, false},
+        {u"project"_s, projectForms(), u"makes, shows, fills, checks and exports project files (.qmproj)"_s, languageNote, runProjectCommand, true},
+        {u"localize"_s, {u"localize FILE... --to FOLDER [--dictionary D] [--previous P] [--force]"_s}, u"writes localized files; only with --dictionary merges their translations into D"_s, localizeNote, runLocalizeCommand, true},
+        {u"dict"_s, {u"dict path BASE TARGET"_s, u"dict show BASE TARGET [--search TEXT] [--json]"_s, u"dict import BASE TARGET FILE..."_s, u"dict export BASE TARGET OUT.tmx"_s, u"dict suggest BASE TARGET TEXT [--json]"_s, u"dict backups BASE TARGET"_s, u"dict restore BASE TARGET N"_s, u"dict clean BASE TARGET [--dry-run]"_s}, u"the dictionary of a language pair"_s, u"BASE and TARGET are languages. "_s + languageNote, runDictCommand, true},
+        {u"check"_s, {u"check FILE... [--dictionary D] [--previous P]"_s}, u"the translations that would break the localized program"_s, {}, runCheckCommand, false},
     };
     return table;
 }
@@ -96,6 +97,8 @@ int runCommandLine(const QStringList &arguments)
                 out << command.note << '\n';
             return 0;
         }
+        if (command.writes)
+            qm::removeLeftoversOfKilledRuns();
         CommandContext context{rest, out, err, command};
         return command.run(context);
     }

@@ -22,6 +22,9 @@ struct Command {
     QString summary;   // what it does, one line for the list of commands
     QString note;      // what --help says besides, or nothing
     int (*run)(CommandContext &context);
+    // Whether it may write files: only then does what killed runs left behind go first. A command that
+    // only reads starts without the scan of the temporary folder.
+    bool writes;
 };
 
 const QList<Command> &commands();

@@ -1,5 +1,4 @@
 #include "app/cli/clicommand.h"
-#include "app/leftovers.h"
 #include "platform/defaultstable.h"
 #include "platform/userdefaults.h"
 
@@ -12,6 +11,5 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
     qm::registerDefaultsTable(qm::UserDefaults::standardUserDefaults());
-    qm::removeLeftoversOfKilledRuns();
     return qmcli::runCommandLine(QCoreApplication::arguments());
 }

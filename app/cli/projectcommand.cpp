@@ -354,7 +354,7 @@ int runProjectCommand(CommandContext &context)
         for (const Subcommand &subcommand : subcommands()) {
             if (subcommand.name == context.arguments.front()) {
                 // A wrong argument shows the usage of this subcommand alone.
-                const Command one{context.command.name, {u"project "_s + subcommand.usage}, context.command.summary, context.command.note, nullptr};
+                const Command one{context.command.name, {u"project "_s + subcommand.usage}, context.command.summary, context.command.note, nullptr, context.command.writes};
                 CommandContext rest{context.arguments.sliced(1), context.out, context.err, one};
                 return subcommand.run(rest);
             }

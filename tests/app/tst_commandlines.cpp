@@ -1,5 +1,9 @@
 #include "tests/testsupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -71,6 +75,8 @@ private slots:
     void versionComesFromTheBuild_data();
     void versionComesFromTheBuild();
     void everyListedCommandIsChecked();
+    void leftoversGoBeforeCommandsThatWrite_data();
+    void leftoversGoBeforeCommandsThatWrite();
 
 private:
     qmtest::CliRun run(const QString &program, const QStringList &arguments, bool withPlatform = false) const;
@@ -81,6 +87,7 @@ void CommandLinesTest::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
+    QVERIFY(QDir(m_home->path()).mkdir(u"tmp"_s));
 }
 
 qmtest::CliRun CommandLinesTest::run(const QString &program, const QStringList &arguments, bool withPlatform) const
@@ -93,6 +100,7 @@ qmtest::CliRun CommandLinesTest::run(const QString &program, const QStringList &
     environment.insert(u"QUILLMERE_DEFAULTS"_s, m_home->filePath(u"defaults.ini"_s));
     environment.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
     environment.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
+    environment.insert(u"TMPDIR"_s, m_home->filePath(u"tmp"_s));
     return qmtest::runProgram(qmtest::binaryPath(program), arguments, environment);
 }
 
@@ -190,6 +198,54 @@ void CommandLinesTest::everyListedCommandIsChecked()
     }
     QVERIFY2(listed.size() >= 10, qPrintable(QStringList(listed.cbegin(), listed.cend()).join(u", ")));
     QCOMPARE(listed - checked, QSet<QString>());
+}
+
+void CommandLinesTest::leftoversGoBeforeCommandsThatWrite_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("removes");
+    QTest::newRow("--version") << QStringList{u"--version"_s} << false;
+    QTest::newRow("plist --count") << QStringList{u"plist"_s, u"list.plist"_s, u"--count"_s} << false;
+    QTest::newRow("read") << QStringList{u"read"_s, u"a.strings"_s} << false;
+    QTest::newRow("check") << QStringList{u"check"_s, u"a.strings"_s} << false;
+    QTest::newRow("localize") << QStringList{u"localize"_s, u"a.strings"_s, u"--to"_s, u"out"_s} << true;
+    QTest::newRow("project new")
+        << QStringList{u"project"_s, u"new"_s, u"Job.qmproj"_s, u"--base"_s, u"English"_s, u"--target"_s, u"French"_s} << true;
+    QTest::newRow("dict import") << QStringList{u"dict"_s, u"import"_s, u"English"_s, u"French"_s, u"a.strings"_s} << true;
+}
+
+// What a killed run left in the temporary folder and among the dictionaries goes before a command
+// that writes; a command that only reads leaves both folders as they are.
+void CommandLinesTest::leftoversGoBeforeCommandsThatWrite()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, removes);
+    QProcess ended;
+    ended.start(u"true"_s, {});
+    QVERIFY(ended.waitForStarted());
+    const QString prefix = u".qmtmp-%1-"_s.arg(ended.processId());
+    QVERIFY(ended.waitForFinished());
+    const QDir home(m_home->path());
+    const QStringList leftovers = {u"tmp/"_s + prefix + u"7g8h/1.strings"_s, u"data/Quillmere/"_s + prefix + u"1a2b"_s};
+    const QByteArray pair = "\"Open\" = \"Open\";\n";
+    for (const QString &relative : leftovers + QStringList{u"a.strings"_s, u"out/.keep"_s}) {
+        QVERIFY(home.mkpath(QFileInfo(home.filePath(relative)).path()));
+        QFile file(home.filePath(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pair) == pair.size());
+    }
+    QFile list(home.filePath(u"list.plist"_s));
+    QVERIFY(list.open(QIODevice::WriteOnly) && list.write("{ a = b; }") > 0);
+    list.close();
+
+    for (QString &argument : arguments) {
+        if (home.exists(argument) || argument == u"Job.qmproj")
+            argument = home.filePath(argument);
+    }
+    const qmtest::CliRun result = run(u"quillmere-cli"_s, arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    for (const QString &relative : leftovers)
+        QVERIFY2(home.exists(relative) != removes, qPrintable(relative));
+    QCOMPARE(home.exists(u"tmp/"_s + prefix + u"7g8h"_s), !removes);
 }
 
 QM_TEST(CommandLinesTest)
