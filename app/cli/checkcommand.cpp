@@ -1,4 +1,5 @@
 #include "app/cli/checkcommand.h"
+#include "app/cli/clidefaults.h"
 
 #include "app/cli/cliformatenvironment.h"
 #include "app/cli/sourcereport.h"
@@ -100,7 +101,7 @@ int runProjectCheck(CommandContext &context)
 {
     if (context.arguments.size() != 1 || context.arguments.front().startsWith(u"--"))
         return usageError(context);
-    qm::MyDocument document(qm::UserDefaults::standardUserDefaults());
+    qm::MyDocument document(userDefaults());
     document.setFormatEnvironment(formatEnvironmentFromDefaults());
     const qm::Status opened = document.readFromFile(context.arguments.front());
     if (!opened) {

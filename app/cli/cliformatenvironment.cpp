@@ -1,4 +1,5 @@
 #include "app/cli/cliformatenvironment.h"
+#include "app/cli/clidefaults.h"
 
 #include "app/formatenvironment.h"
 #include "app/standintoolsfolder.h"
@@ -17,7 +18,7 @@ namespace qmcli {
 
 qm::FormatEnvironment formatEnvironmentFromDefaults()
 {
-    return qm::formatEnvironmentFromDefaults(qm::UserDefaults::standardUserDefaults(), qm::standInToolsFolder());
+    return qm::formatEnvironmentFromDefaults(userDefaults(), qm::standInToolsFolder());
 }
 
 std::unique_ptr<qm::LocFile> readSourceFile(const QString &path, const QString &dictionary, const QString &previous)

@@ -1,4 +1,5 @@
 #include "app/cli/dictcommand.h"
+#include "app/cli/clidefaults.h"
 
 #include "app/cli/cliformatenvironment.h"
 #include "app/qmcontroller.h"
@@ -137,7 +138,7 @@ int import(const QString &path, const QStringList &codes, const QStringList &fil
             return 1;
         }
     }
-    qm::UserDefaults &defaults = qm::UserDefaults::standardUserDefaults();
+    qm::UserDefaults &defaults = userDefaults();
     qm::QMController::initialize(defaults);
     const qm::QMController controller(defaults);
     qm::DictWindowController browser(path, qm::languageDictionary());

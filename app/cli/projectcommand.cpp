@@ -1,4 +1,5 @@
 #include "app/cli/projectcommand.h"
+#include "app/cli/clidefaults.h"
 
 #include "app/cli/checkcommand.h"
 #include "app/cli/cliformatenvironment.h"
@@ -67,7 +68,7 @@ std::optional<Arguments> parseArguments(const QStringList &words, const QStringL
 
 qm::Result<std::unique_ptr<qm::MyDocument>> readProject(const QString &path)
 {
-    auto document = std::make_unique<qm::MyDocument>(qm::UserDefaults::standardUserDefaults());
+    auto document = std::make_unique<qm::MyDocument>(userDefaults());
     document->setFormatEnvironment(formatEnvironmentFromDefaults());
     if (const qm::Status read = document->readFromFile(path); !read)
         return read.failure();
@@ -134,7 +135,7 @@ int runNew(CommandContext &context)
         return usageError(context, u"unknown language \""_s + unknown
                                        + u"\" (give its number, key, name or abbreviation in the Language table)"_s);
     }
-    qm::MyDocument document(qm::UserDefaults::standardUserDefaults());
+    qm::MyDocument document(userDefaults());
     if (arguments->options.contains(u"--title"_s))
         document.setTitle(arguments->options.value(u"--title"_s));
     document.setLocLangFrom(base);

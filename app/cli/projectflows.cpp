@@ -1,4 +1,5 @@
 #include "app/cli/projectflows.h"
+#include "app/cli/clidefaults.h"
 
 #include "app/cli/checkcommand.h"
 #include "app/cli/cliformatenvironment.h"
@@ -167,7 +168,7 @@ int runProjectExport(CommandContext &context)
     const std::optional<ExportArguments> arguments = parseExportArguments(context.arguments, problem);
     if (!arguments)
         return usageError(context, problem);
-    qm::MyDocument document(qm::UserDefaults::standardUserDefaults());
+    qm::MyDocument document(userDefaults());
     document.setFormatEnvironment(formatEnvironmentFromDefaults());
     if (const qm::Status read = document.readFromFile(arguments->project); !read) {
         context.err << "quillmere-cli project: " << read.failure().describe() << '\n';
