@@ -314,7 +314,9 @@ int runPlistCommand(CommandContext &context)
     const bool count = arguments.removeAll(u"--count"_s) > 0;
     if (arguments.size() != 1 || arguments.first().startsWith(u"--") || (json && count))
         return usageError(context);
-    const qm::Result<PlistValue> value = qm::readPropertyListFile(arguments.first());
+    // Kept until the process ends: freeing a large list object by object takes a tenth of the run,
+    // and the system takes the memory back at once.
+    const qm::Result<PlistValue> &value = *new qm::Result<PlistValue>(qm::readPropertyListFile(arguments.first()));
     if (!value) {
         context.err << value.failure().describe() << '\n';
         return 1;
