@@ -278,8 +278,13 @@ bool StringsParser::parseQuoted(QString *text)
         m_pos = close + 1;
         return true;
     }
+    // UTF-16 never takes more units than UTF-8 bytes. A kept text gets exactly its room (resize()
+    // would leave room to grow in each of a million texts); a checked one reuses the scratch.
+    if (text)
+        *text = QString(length, Qt::Uninitialized);
+    else
+        m_scratch.resize(length);
     QString &decoded = text ? *text : m_scratch;
-    decoded.resize(length); // UTF-16 never takes more units than UTF-8 bytes
     char16_t *begin = reinterpret_cast<char16_t *>(decoded.data());
     char16_t *out = begin;
     const uchar *p = m_pos;
