@@ -303,17 +303,7 @@ Result<QByteArray> readFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(Failure::Kind::Unreadable, file.errorString(), path);
-    // One buffer of the file's size: readAll() alone would grow it past the end and copy the whole
-    // file once more. What the size did not tell (a file still growing, or one of the system's, which
-    // tell 0) is read after it.
-    const qint64 size = file.size();
-    QByteArray bytes(size, Qt::Uninitialized);
-    const qint64 read = size > 0 ? file.read(bytes.data(), size) : 0;
-    if (read < 0)
-        return failure(Failure::Kind::Unreadable, file.errorString(), path);
-    bytes.truncate(read);
-    if (const QByteArray rest = file.readAll(); !rest.isEmpty())
-        bytes += rest;
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return failure(Failure::Kind::Unreadable, file.errorString(), path);
     return bytes;
