@@ -6,6 +6,7 @@
 #include "formats/plistvalue.h"
 #include "formats/stringsfilewriter.h"
 
+#include <atomic>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -205,10 +206,20 @@ void LocEntry::finishInitWithEntry(const QString &entry)
         setCheck(true);
 }
 
+namespace {
+std::atomic<quint64> g_checkGeneration{0};
+} // namespace
+
+quint64 LocEntry::checkGeneration()
+{
+    return g_checkGeneration.load(std::memory_order_relaxed);
+}
+
 void LocEntry::setCheck(bool check)
 {
     m_check = check;
     m_hasCheck = true;
+    g_checkGeneration.fetch_add(1, std::memory_order_relaxed);
     NotificationCenter::defaultCenter().post(hasModifiedNotification(), this);
 }
 

@@ -84,6 +84,8 @@ public:
     bool isDone() const { return m_hasCheck && m_check; }
     // Stores the mark and posts "LocEntryHasModified", every time.
     void setCheck(bool check);
+    // Goes up at every setCheck() of any entry: a count of done marks made at one value still holds.
+    static quint64 checkGeneration();
 
     Word baseWord() const
     {

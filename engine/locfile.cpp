@@ -71,6 +71,7 @@ void LocFile::setEntries(const QList<LocEntry *> &entries)
 LocEntry *LocFile::appendEntry(std::unique_ptr<LocEntry> entry)
 {
     m_allEntries.append(entry.release());
+    m_doneCountValid = false;
     return m_allEntries.last();
 }
 
@@ -82,6 +83,7 @@ void LocFile::setAllEntries(std::vector<std::unique_ptr<LocEntry>> entries)
     m_allEntries.reserve(qsizetype(entries.size()));
     for (std::unique_ptr<LocEntry> &entry : entries)
         m_allEntries.append(entry.release());
+    m_doneCountValid = false;
     qDeleteAll(old);
     announceAllEntries();
 }
@@ -170,7 +172,14 @@ PlistDictionary LocFile::dictionaryWithEntries() const
 
 qsizetype LocFile::doneCount() const
 {
-    return std::count_if(m_allEntries.cbegin(), m_allEntries.cend(), [](const LocEntry *entry) { return entry->isDone(); });
+    const quint64 generation = LocEntry::checkGeneration();
+    if (!m_doneCountValid || m_doneCountGeneration != generation) {
+        m_doneCount = std::count_if(m_allEntries.cbegin(), m_allEntries.cend(),
+                                    [](const LocEntry *entry) { return entry->isDone(); });
+        m_doneCountGeneration = generation;
+        m_doneCountValid = true;
+    }
+    return m_doneCount;
 }
 
 QString LocFile::status() const
@@ -180,9 +189,7 @@ QString LocFile::status() const
 
 StatusColor LocFile::color() const
 {
-    const bool anyLeft = std::any_of(m_allEntries.cbegin(), m_allEntries.cend(),
-                                     [](const LocEntry *entry) { return !entry->isDone(); });
-    return anyLeft ? StatusColor::Red : StatusColor::Black;
+    return doneCount() < m_allEntries.size() ? StatusColor::Red : StatusColor::Black;
 }
 
 Result<PlistDictionary> LocFile::makeLocalizedFileAt(const QString &folder) const

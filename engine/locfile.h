@@ -150,6 +150,11 @@ private:
     // Built on demand after a change, so that look-ups stay O(1) and edits cheap.
     mutable QHash<const LocEntry *, qsizetype> m_shownIndex;
     mutable bool m_shownIndexValid = false;
+    // The views ask for the count at every paint; it is counted again only after a done mark or the
+    // list changed.
+    mutable qsizetype m_doneCount = 0;
+    mutable quint64 m_doneCountGeneration = 0;
+    mutable bool m_doneCountValid = false;
     bool m_reading = false;
 };
 

@@ -62,6 +62,7 @@ private slots:
     void refusedKinds();
     void statusAndColor_data();
     void statusAndColor();
+    void statusFollowsEveryDoneMark();
     void hidingDoneEntries();
     void hidingEmptyEntries();
     void searchCoversCommentsInAnyCase();
@@ -122,6 +123,31 @@ void LocFileTest::statusAndColor()
     QTEST(file->status(), "status");
     QTEST(file->color(), "color");
     QTEST(file->valueForKey(u"status").toString(), "status");
+}
+
+// The views ask for the counts at every paint, between marks made in any order, on any file.
+void LocFileTest::statusFollowsEveryDoneMark()
+{
+    const std::unique_ptr<LocFile> file = fileWithEntries(*m_dir, plainTexts(4), 1);
+    const std::unique_ptr<LocFile> other = fileWithEntries(*m_dir, plainTexts(2));
+    QCOMPARE(file->status(), u"1/4"_s);
+    QCOMPARE(other->status(), u"0/2"_s);
+    for (LocEntry *entry : file->allEntries())
+        entry->setCheck(true);
+    QCOMPARE(file->status(), u"4/4"_s);
+    QCOMPARE(file->color(), qm::StatusColor::Black);
+    other->allEntries().first()->setCheck(true);
+    QCOMPARE(other->status(), u"1/2"_s);
+    QCOMPARE(file->status(), u"4/4"_s);
+    file->allEntries().last()->setCheck(false);
+    QCOMPARE(file->doneCount(), 3);
+    QCOMPARE(file->color(), qm::StatusColor::Red);
+    std::vector<std::unique_ptr<LocEntry>> replaced;
+    replaced.push_back(LocEntry::initWithEntry(plainTexts(1).first()));
+    file->setAllEntries(std::move(replaced));
+    QCOMPARE(file->status(), u"0/1"_s);
+    file->appendEntry(LocEntry::initWithBaseWord(u"Open"_s, Word(u"Ouvrir"_s)));
+    QCOMPARE(file->status(), u"1/2"_s);
 }
 
 void LocFileTest::hidingDoneEntries()
