@@ -53,7 +53,14 @@ public:
         buffer = QString::fromUtf8(utf8->entry());
         return buffer;
     }
-    // For loops over every entry: asks for the memory of the text a few entries ahead of its use.
+    // For loops over every entry: ask for the entry's own memory, then for its text, a few entries
+    // ahead of their use. An entry may straddle two cache lines, and which of its texts it holds is
+    // read from the second.
+    void prefetch() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char *>(this) + sizeof(LocEntry) - 1);
+    }
     void prefetchText() const
     {
         const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts);

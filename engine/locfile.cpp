@@ -121,7 +121,7 @@ QList<LocEntry *> LocFile::shownEntries(const CaselessMatcher *matcher) const
         // Entries and their texts lie all over the heap: ask for them a few turns ahead, so that a
         // keystroke over 100,000 entries does not wait on memory for each.
         if (i + 16 < count)
-            __builtin_prefetch(m_allEntries.at(i + 16));
+            m_allEntries.at(i + 16)->prefetch();
         if (i + 8 < count)
             m_allEntries.at(i + 8)->prefetchText();
         if (filter.ignoreEmptyWords && wordLength(entry->baseWord()) == 0 && wordLength(entry->localizedWord()) == 0)
