@@ -7,6 +7,7 @@
 #include "interface/documentcontroller.h"
 #include "interface/documentwindow.h"
 #include "interface/locfiletableview.h"
+#include "platform/defaultstable.h"
 #include "platform/userdefaults.h"
 #include "tests/scenariofolders.h"
 #include "tests/testsupport.h"
@@ -48,6 +49,21 @@ struct Desktop {
     std::unique_ptr<qm::QMController> controller;
     std::unique_ptr<qm::DocumentController> documents;
 };
+
+// A desktop program set to French on settings of its own in a new temporary folder: what a window
+// test's init() makes; stopDesktop() in its cleanup() takes the program down before its folder.
+inline void startFrenchDesktop(std::unique_ptr<QTemporaryDir> &folder, std::unique_ptr<Desktop> &desktop)
+{
+    folder = std::make_unique<QTemporaryDir>();
+    desktop = std::make_unique<Desktop>(folder->filePath(QStringLiteral("settings.ini")));
+    desktop->defaults.setValue(qm::settings::targetLanguage, 3); // French
+}
+
+inline void stopDesktop(std::unique_ptr<QTemporaryDir> &folder, std::unique_ptr<Desktop> &desktop)
+{
+    desktop.reset();
+    folder.reset();
+}
 
 inline QString exampleBundle()
 {

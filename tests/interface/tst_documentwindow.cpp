@@ -95,16 +95,13 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_desktop = std::make_unique<Desktop>(m_folder->filePath(u"settings.ini"_s));
-        m_desktop->defaults.setValue(qm::settings::targetLanguage, 3); // French
+        desktoptest::startFrenchDesktop(m_folder, m_desktop);
         m_bundle = m_folder->filePath(u"Sample.app"_s);
         QVERIFY(desktoptest::copyFolder(desktoptest::exampleBundle(), m_bundle));
     }
     void cleanup()
     {
-        m_desktop.reset();
-        m_folder.reset();
+        desktoptest::stopDesktop(m_folder, m_desktop);
     }
 
     void aNewDocumentFromTheDefaults()

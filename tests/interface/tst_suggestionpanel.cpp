@@ -59,9 +59,7 @@ private slots:
     // pairs like its texts.
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_desktop = std::make_unique<Desktop>(m_folder->filePath(u"settings.ini"_s));
-        m_desktop->defaults.setValue(qm::settings::targetLanguage, 3); // French
+        desktoptest::startFrenchDesktop(m_folder, m_desktop);
         const QString bundle = m_folder->filePath(u"Sample.app"_s);
         QVERIFY(desktoptest::copyFolder(desktoptest::exampleBundle(), bundle));
         m_window = m_desktop->documents->newDocument();
@@ -84,8 +82,7 @@ private slots:
     void cleanup()
     {
         m_window = nullptr;
-        m_desktop.reset();
-        m_folder.reset();
+        desktoptest::stopDesktop(m_folder, m_desktop);
     }
 
     void thePanelShowsTheSuggestionsOfTheSelectedEntry()

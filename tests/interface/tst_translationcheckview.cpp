@@ -73,9 +73,7 @@ private slots:
     // The example bundle with its French folder as the previous version, Localizable.strings shown.
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_desktop = std::make_unique<Desktop>(m_folder->filePath(u"settings.ini"_s));
-        m_desktop->defaults.setValue(qm::settings::targetLanguage, 3); // French
+        desktoptest::startFrenchDesktop(m_folder, m_desktop);
         const QString bundle = m_folder->filePath(u"Sample.app"_s);
         QVERIFY(desktoptest::copyFolder(desktoptest::exampleBundle(), bundle));
         m_window = m_desktop->documents->newDocument();
@@ -87,8 +85,7 @@ private slots:
     void cleanup()
     {
         m_window = nullptr;
-        m_desktop.reset();
-        m_folder.reset();
+        desktoptest::stopDesktop(m_folder, m_desktop);
     }
 
     void theTableMarksEntriesWithProblems_data()

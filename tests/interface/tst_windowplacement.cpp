@@ -43,14 +43,11 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_desktop = std::make_unique<Desktop>(m_folder->filePath(u"settings.ini"_s));
-        m_desktop->defaults.setValue(qm::settings::targetLanguage, 3); // French
+        desktoptest::startFrenchDesktop(m_folder, m_desktop);
     }
     void cleanup()
     {
-        m_desktop.reset();
-        m_folder.reset();
+        desktoptest::stopDesktop(m_folder, m_desktop);
     }
 
     // Without a saved frame: two thirds of the screen, in its middle; a project with files shows
