@@ -1,5 +1,6 @@
 #include "formats/jsonparser.h"
 
+#include "formats/hexdigit.h"
 #include "formats/utf8sequence.h"
 
 #include <QStringDecoder>
@@ -46,17 +47,6 @@ bool endsPlainRun(const char *p)
     const quint64 quote = x ^ (Ones * '"');
     const quint64 backslash = x ^ (Ones * '\\');
     return ((x | ((x - Ones * 0x20) & ~x) | ((quote - Ones) & ~quote) | ((backslash - Ones) & ~backslash)) & High) != 0;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -292,7 +282,7 @@ private:
             return failed(u"\\u needs four hex digits"_s);
         unit = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigit(m_data[m_at + i]);
+            const int digit = hexDigitValue(m_data[m_at + i]);
             if (digit < 0)
                 return failed(u"\\u needs four hex digits"_s);
             unit = char16_t(unit << 4 | digit);

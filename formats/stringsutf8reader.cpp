@@ -1,5 +1,6 @@
 #include "formats/stringsutf8reader.h"
 
+#include "formats/hexdigit.h"
 #include "formats/plisttextreader.h"
 #include "formats/utf8sequence.h"
 
@@ -18,17 +19,6 @@ namespace {
 bool isAsciiWhiteSpace(uchar c)
 {
     return (c >= 0x09 && c <= 0x0D) || c == ' ';
-}
-
-int hexValue(uchar c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 char16_t *appendCodePoint(char32_t code, char16_t *out)
@@ -322,8 +312,8 @@ bool StringsParser::parseEscape(const uchar *&p, const uchar *close, char16_t *&
     case 'U': {
         // Up to four hex digits, as many as come; none gives U+0000.
         char16_t unit = 0;
-        for (int i = 0; i < 4 && p < close && hexValue(*p) >= 0; ++i)
-            unit = char16_t(unit * 16 + hexValue(*p++));
+        for (int i = 0; i < 4 && p < close && hexDigitValue(*p) >= 0; ++i)
+            unit = char16_t(unit * 16 + hexDigitValue(*p++));
         *out++ = unit;
         return true;
     }
