@@ -1,8 +1,8 @@
 #include "interface/fileprogressdelegate.h"
 
 #include "document/filelistmodel.h"
+#include "interface/itembackground.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
@@ -12,12 +12,9 @@ namespace qm {
 void FileProgressDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     // The selection's background first, as every cell of the row has it.
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    QStyle *style = drawItemBackground(painter, cell);
 
     QStyleOptionProgressBar bar;
     bar.rect = option.rect.adjusted(2, 2, -2, -2);
@@ -31,7 +28,7 @@ void FileProgressDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     bar.text = index.data(Qt::DisplayRole).toString();
     bar.textVisible = true;
     bar.textAlignment = Qt::AlignCenter;
-    style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+    style->drawControl(QStyle::CE_ProgressBar, &bar, painter, option.widget);
 }
 
 QSize FileProgressDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -1,6 +1,7 @@
 #include "interface/searchhighlightdelegate.h"
 
-#include <QApplication>
+#include "interface/itembackground.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -19,10 +20,8 @@ void SearchHighlightDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    QStyle *style = drawItemBackground(painter, cell);
     const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    cell.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     cell.text = text;
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;

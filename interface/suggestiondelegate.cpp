@@ -1,9 +1,10 @@
 #include "interface/suggestiondelegate.h"
 
 #include "dictionary/suggestionlist.h"
+#include "interface/itembackground.h"
 
-#include <QApplication>
 #include <QPainter>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -29,12 +30,9 @@ int drawPiece(QPainter *painter, const QFont &font, int x, int right, const QRec
 
 void SuggestionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyleOptionViewItem base = option;
-    initStyleOption(&base, index);
-    base.text.clear();
-    const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &base, painter, widget);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    drawItemBackground(painter, cell);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorRole textRole = selected ? QPalette::HighlightedText : QPalette::Text;
