@@ -6,12 +6,11 @@
 
 namespace qm {
 
+using namespace typedstream;
+
 namespace {
 
 constexpr char kHeader[] = "\x04\x0bstreamtyped\x81\xe8\x03";
-
-// A reference to the table entry `number` is written as the integer number - 110.
-constexpr qint64 kReferenceBase = 110;
 
 template<typename T>
 void appendLittleEndian(QByteArray &bytes, T value)

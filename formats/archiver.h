@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/typedstreamtags.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -60,7 +62,7 @@ public:
     {
         beginObject(objectClass);
         std::forward<Contents>(contents)();
-        m_bytes.append(char(EndOfObject));
+        m_bytes.append(char(typedstream::EndOfObject));
     }
     void encodeNil();
     void encodeString(QStringView text, const ArchivingClass &stringClass = archiving::NSString);
@@ -75,15 +77,6 @@ public:
     void encodeCount(qsizetype count);
 
 private:
-    enum Tag : quint8 {
-        Integer16 = 0x81,
-        Integer32 = 0x82,
-        Integer64 = 0x87,
-        New = 0x84,
-        Nil = 0x85,
-        EndOfObject = 0x86
-    };
-
     void beginObject(const ArchivingClass &objectClass);
     void writeInteger(qint64 value);
     void writeSharedString(QByteArrayView text);

@@ -1,5 +1,7 @@
 #include "formats/typedstreamreader.h"
 
+#include "formats/typedstreamtags.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -10,18 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace qm {
 
-namespace {
+using namespace typedstream;
 
-enum Tag : quint8 {
-    Integer16 = 0x81,
-    Integer32 = 0x82,
-    Real = 0x83,
-    New = 0x84,
-    Nil = 0x85,
-    EndOfObject = 0x86,
-    Integer64 = 0x87,
-};
-constexpr qint64 kReferenceBase = 110;
+namespace {
 
 bool isTag(quint8 byte) { return byte >= 0x80 && byte <= 0x91; }
 
