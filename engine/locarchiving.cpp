@@ -18,6 +18,15 @@ constexpr ArchivingClass kLocFileClass{"LocFile", 1, &archiving::NSObject};
 // What marks an interface tool's entry (LocEntry::isLeopardNibEntryText), in UTF-8.
 constexpr QByteArrayView kObjectIdFieldUtf8 = "; ObjectID = \"";
 
+// The element count a list read in place starts with; a negative one is malformed.
+Result<qint64> decodeListCount(ArchiveDecoder &list)
+{
+    Result<qint64> count = list.decodeInteger();
+    if (count && *count < 0)
+        return failure(Failure::Kind::Malformed, u"a list whose count does not match its elements"_s);
+    return count;
+}
+
 } // namespace
 
 const ArchivingClass &LocEntry::archivingClass()
@@ -116,11 +125,9 @@ Result<std::unique_ptr<LocFile>> LocFile::initWithCoder(ArchiveDecoder &coder, c
     Result<ArchiveDecoder> entries = coder.decodeObjectInPlace(kArchivedArrayClasses);
     if (!entries)
         return entries.failure();
-    Result<qint64> count = entries->decodeInteger();
+    Result<qint64> count = decodeListCount(*entries);
     if (!count)
         return count.failure();
-    if (*count < 0)
-        return failure(Failure::Kind::Malformed, u"a list whose count does not match its elements"_s);
     file->m_allEntries.reserve(qsizetype(std::min<qint64>(*count, 1 << 20)));
     for (qint64 i = 0; i < *count; ++i) {
         Result<ArchiveDecoder> entryCoder = entries->decodeObjectInPlace({{"LocEntry", 1}});
@@ -201,11 +208,9 @@ Result<std::vector<std::unique_ptr<LocFile>>> unarchiveFilesWithData(QByteArrayV
     Result<ArchiveDecoder> list = unarchiver.decodeRootObject(kArchivedArrayClasses);
     if (!list)
         return list.failure();
-    Result<qint64> count = list->decodeInteger();
+    Result<qint64> count = decodeListCount(*list);
     if (!count)
         return count.failure();
-    if (*count < 0)
-        return failure(Failure::Kind::Malformed, u"a list whose count does not match its elements"_s);
     std::vector<std::unique_ptr<LocFile>> files;
     for (qint64 i = 0; i < *count; ++i) {
         Result<ArchiveDecoder> coder = list->decodeObjectInPlace({{"LocFile", 1}});
