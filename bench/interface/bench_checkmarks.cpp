@@ -1,4 +1,5 @@
 #include "bench/interface/openwindow.h"
+#include "bench/interface/windowbenchmarks.h"
 #include "document/mydocument.h"
 #include "document/userinterface.h"
 #include "document/windowactions.h"
@@ -11,8 +12,6 @@
 #include "platform/userdefaults.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -101,12 +100,7 @@ BENCHMARK(BM_ShowOnlyProblemsOnAndOff)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_project.reset();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] {
+        g_project.reset();
+    });
 }

@@ -1,3 +1,4 @@
+#include "bench/interface/windowbenchmarks.h"
 #include "dictionary/dictcontroller.h"
 #include "dictionary/dictwindowcontroller.h"
 #include "interface/dictbrowserwindow.h"
@@ -5,9 +6,7 @@
 #include "platform/files.h"
 #include "platform/userdefaults.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -157,15 +156,9 @@ BENCHMARK_CAPTURE(BM_PanelLookupOfTypedText, word, u"Ouvrir n°12"_s)->Unit(benc
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    s_panel.reset();
-    s_window.reset();
-    s_browser.reset();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] {
+        s_panel.reset();
+        s_window.reset();
+        s_browser.reset();
+    });
 }

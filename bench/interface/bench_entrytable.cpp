@@ -1,4 +1,5 @@
 #include "bench/interface/openwindow.h"
+#include "bench/interface/windowbenchmarks.h"
 #include "document/mydocument.h"
 #include "document/userinterface.h"
 #include "document/windowactions.h"
@@ -9,8 +10,6 @@
 #include "platform/files.h"
 #include "platform/userdefaults.h"
 
-#include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -109,13 +108,7 @@ BENCHMARK(BM_ScrollAndRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_project.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] {
+        g_project.reset();
+    });
 }

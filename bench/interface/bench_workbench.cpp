@@ -1,4 +1,5 @@
 #include "bench/interface/openwindow.h"
+#include "bench/interface/windowbenchmarks.h"
 #include "document/mydocument.h"
 #include "document/windowactions.h"
 #include "engine/locentry.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -165,14 +165,8 @@ BENCHMARK(BM_UndoOfA100000EntryPretranslation)->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_typing.reset();
-    g_project.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] {
+        g_typing.reset();
+        g_project.reset();
+    });
 }
