@@ -169,14 +169,7 @@ void PlistFormat::extractPlistDataWithDictionary(LocFile &file, const QString &d
 {
     const std::optional<PlistDictionary> dictionary =
         inputMapAtPath(file, dictionaryPath);
-    std::optional<PlistValue> previous;
-    if (!previousPath.isEmpty() && fileExistsAtPath(previousPath)) {
-        Result<PlistValue> read = readPropertyListFile(previousPath);
-        if (read)
-            previous = std::move(read).value();
-        else
-            file.addUnreadableInput(read.failure());
-    }
+    const std::optional<PlistValue> previous = previousVersionAtPath(file, previousPath, [](const QString &path) { return readPropertyListFile(path); });
     const Result<PlistValue> base = readPropertyListFile(file.path());
     if (!base) {
         file.setInitError(base.failure().describe());

@@ -161,14 +161,10 @@ void StringCatalogFormat::read(LocFile &file, const QString &dictionaryPath, con
         file.finishReadingFile();
         return;
     }
-    std::optional<StringCatalog> previous;
-    if (!previousPath.isEmpty() && fileExistsAtPath(previousPath) && QFileInfo(previousPath) != QFileInfo(file.path())) {
-        Result<StringCatalog> read = catalogAtPath(previousPath);
-        if (read)
-            previous = std::move(read).value();
-        else
-            file.addUnreadableInput(read.failure());
-    }
+    // The catalog itself given as its previous version is read as none.
+    const bool itself = QFileInfo(previousPath) == QFileInfo(file.path());
+    const std::optional<StringCatalog> previous =
+        previousVersionAtPath(file, itself ? QString() : previousPath, catalogAtPath);
     const std::optional<PlistDictionary> dictionary =
         inputMapAtPath(file, dictionaryPath);
     readCatalog(file, *catalog, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr,

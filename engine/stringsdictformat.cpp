@@ -135,14 +135,7 @@ void StringsDictFormat::read(LocFile &file, const QString &dictionaryPath, const
         file.finishReadingFile();
         return;
     }
-    std::optional<StringsDict> previous;
-    if (!previousPath.isEmpty() && fileExistsAtPath(previousPath)) {
-        Result<StringsDict> read = rulesAtPath(previousPath);
-        if (read)
-            previous = std::move(read).value();
-        else
-            file.addUnreadableInput(read.failure());
-    }
+    const std::optional<StringsDict> previous = previousVersionAtPath(file, previousPath, rulesAtPath);
     const std::optional<PlistDictionary> dictionary =
         inputMapAtPath(file, dictionaryPath);
     readRules(file, *source, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr,
