@@ -80,8 +80,7 @@ LocFile *FileAdder::addFilePreviousVersionFile(const QString &path, const Word &
         return nullptr;
     // A source that yields nothing because it does not read would only look like an empty success.
     if (!file->initError().isEmpty() && file->allEntries().isEmpty()) {
-        m_unreadableNames.append(file->fileName());
-        m_unreadableSources.append(file->fileName() + u": "_s + file->initError());
+        noteUnreadable(file->fileName(), file->initError());
         return nullptr;
     }
     noteReadProblems(*file);
@@ -125,12 +124,16 @@ QList<BundleSource> FileAdder::sourcesOfBundle(const QString &bundle, const Word
 {
     const BundleContents contents = bundleSources(bundle, previousBundle);
     for (const SkippedResource &skipped : contents.skipped) {
-        if (!skipped.mayHoldTexts)
-            continue;
-        m_unreadableNames.append(lastPathComponent(skipped.path));
-        m_unreadableSources.append(lastPathComponent(skipped.path) + u": "_s + skipped.reason);
+        if (skipped.mayHoldTexts)
+            noteUnreadable(lastPathComponent(skipped.path), skipped.reason);
     }
     return contents.sources;
+}
+
+void FileAdder::noteUnreadable(const QString &name, const QString &reason)
+{
+    m_unreadableNames.append(name);
+    m_unreadableSources.append(name + u": "_s + reason);
 }
 
 BundleContents FileAdder::bundleSources(const QString &bundle, const Word &previousBundle) const

@@ -52,6 +52,8 @@ private:
     // The sources addBundle adds; the resources it leaves out that may hold texts are noted for the user.
     QList<BundleSource> sourcesOfBundle(const QString &bundle, const Word &previousBundle);
     bool addWithProgress(const QList<BundleSource> &sources);
+    // A source left out, for the alert that ends the adding.
+    void noteUnreadable(const QString &name, const QString &reason);
     bool shouldAddDespiteUnreadableInputs(const LocFile &file);
     Word languageFolderOfBundle(const QString &bundle, std::optional<qint64> language) const;
     // The end of every road: edited, "files" announced, no longer loading, and one alert for what
