@@ -424,13 +424,13 @@ void WindowActions::showSelectedFile()
         return;
     // The done entries the translator was in leave the file being left, as they would have on
     // leaving them within it.
+    const QList<LocEntry *> leaving = std::exchange(m_leavingEntries, {});
     if (shown && m_defaults.value(settings::ignoreLocalizedWords)) {
-        for (LocEntry *entry : std::exchange(m_leavingEntries, {})) {
+        for (LocEntry *entry : leaving) {
             if (shown->indexOfShownEntry(entry) >= 0 && entry->isDone())
                 m_entryTableModel.removeEntry(entry);
         }
     }
-    m_leavingEntries.clear();
     m_entryTableModel.setFile(next);
 }
 
