@@ -10,6 +10,7 @@
 #include "document/mydocument.h"
 #include "document/pathnames.h"
 #include "document/userinterface.h"
+#include "engine/fileformat.h"
 #include "engine/localizedstrings.h"
 #include "engine/locfile.h"
 #include "platform/files.h"
@@ -242,6 +243,15 @@ Word Exporter::newBundleTargetFolder(const QString &bundle) const
 
 Result<QString> Exporter::folderInBundle(const QString &bundle, const QString &mainFolder, const QString &sourcePath) const
 {
+    const FileFormat *format = formatForPath(sourcePath, m_document.formatEnvironment());
+    if (format && format->holdsEveryLanguage()) {
+        const QString relative = pathInSourceBundle(deletingLastPathComponent(sourcePath));
+        const QString own = appendingPathComponent(bundle, relative);
+        if (relative.isEmpty() || !QFileInfo(own).isDir())
+            return failure(Failure::Kind::NotFound, u"the bundle exported into has no "_s + relative + u" for this file"_s,
+                           sourcePath);
+        return own;
+    }
     const QString relative = resourcesInSourceBundle(sourcePath);
     if (relative.isEmpty() || relative == u"Contents/Resources")
         return mainFolder;
@@ -259,9 +269,13 @@ Result<QString> Exporter::folderInBundle(const QString &bundle, const QString &m
 
 QString Exporter::resourcesInSourceBundle(const QString &sourcePath)
 {
-    const QString resources = deletingLastPathComponent(deletingLastPathComponent(sourcePath));
+    return pathInSourceBundle(deletingLastPathComponent(deletingLastPathComponent(sourcePath)));
+}
+
+QString Exporter::pathInSourceBundle(const QString &path)
+{
     const QStringList bundleTypes = bundleTypesResource();
-    const QStringList parts = QDir::cleanPath(resources).split(u'/');
+    const QStringList parts = QDir::cleanPath(path).split(u'/');
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (bundleTypes.contains(pathExtension(parts.at(i))))
             return parts.sliced(i + 1).join(u'/');

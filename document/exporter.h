@@ -50,11 +50,14 @@ public:
 
     // Where a source of a bundle inside the source bundle (a framework, a plug-in) goes in the bundle
     // exported into: the target folder of the same resources folder there, made when missing. Sources
-    // of the outer bundle and files added on their own go to mainFolder.
+    // of the outer bundle and files added on their own go to mainFolder. A file that holds every
+    // language goes back to its own folder there.
     Result<QString> folderInBundle(const QString &bundle, const QString &mainFolder, const QString &sourcePath) const;
     // The path of a source's resources folder inside the outermost bundle that holds it
     // ("Contents/Frameworks/X.framework/Resources"); empty when it is in no bundle.
     static QString resourcesInSourceBundle(const QString &sourcePath);
+    // The part of path after the outermost bundle that holds it ("Contents/Resources/mul.lproj").
+    static QString pathInSourceBundle(const QString &path);
 
 private:
     // The files whose localized version in folder exists but could not be read when they were added.

@@ -60,6 +60,9 @@ public:
     // file contributes to the dictionary (possibly none); a failure when nothing usable was written.
     virtual Result<PlistDictionary> write(const LocFile &file, const QString &folder,
                                           const FormatEnvironment &environment) const = 0;
+    // Whether the file holds every language (a string catalog): its localized form is the file itself,
+    // written back where it lies in the bundle rather than into a language folder.
+    virtual bool holdsEveryLanguage() const { return false; }
     // The name each entry's text goes by in the XLIFF files exchanged with translators, in entry
     // order, as Xcode names it: the entry's key (for an interface file its object ID and property),
     // a key and form, or a key path. Not made unique.

@@ -19,6 +19,7 @@ public:
     Result<PlistDictionary> write(const LocFile &file, const QString &folder,
                                   const FormatEnvironment &environment) const override;
     // A form is "Files|==|plural.one" to Xcode.
+    bool holdsEveryLanguage() const override { return true; }
     QStringList exchangeIds(const LocFile &file) const override;
 
     // The pure core: the entries of a catalog for one language, and the catalog with their

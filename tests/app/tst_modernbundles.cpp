@@ -4,6 +4,7 @@
 #include "tests/testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -196,6 +197,38 @@ private slots:
         QCOMPARE(qm::readFile(path(u"out/MainMenu.xcstrings"_s)).toOptional(), qm::readFile(menu).toOptional());
         QVERIFY(qm::readFile(path(u"out/Localizable.xcstrings"_s)).ok());
         QVERIFY(qm::readFile(path(u"out/Localizable.stringsdict"_s)).ok());
+    }
+
+    // A catalog holds every language, so exported into a bundle it goes back where it lies there
+    // (mul.lproj, or the resources folder itself), never into the target language's folder.
+    void catalogsGoBackToTheirPlaceInABundle()
+    {
+        const QString menu = qmtest::corpusPath(u"modern/cog-catalogs/mul.lproj/MainMenu.xcstrings"_s);
+        const QString catalog = qmtest::corpusPath(u"modern/cog-catalogs/Localizable.xcstrings"_s);
+        for (const QString &root : {u"New"_s, u"Copy"_s}) {
+            QVERIFY(copyFile(menu, path(root + u"/Cog.app/Contents/Resources/mul.lproj/MainMenu.xcstrings"_s)));
+            QVERIFY(copyFile(catalog, path(root + u"/Cog.app/Contents/Resources/Localizable.xcstrings"_s)));
+        }
+        QCOMPARE(newProject(u"Spanish"_s).exitCode, 0);
+        const QString resources = path(u"New/Cog.app/Contents/Resources/"_s);
+        const qmtest::CliRun added = run({u"project"_s, u"add"_s, project(), resources + u"mul.lproj/MainMenu.xcstrings"_s,
+                                          resources + u"Localizable.xcstrings"_s});
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+        const qmtest::CliRun exported =
+            run({u"project"_s, u"export"_s, project(), u"--to"_s, path(u"Copy/Cog.app"_s), u"--force"_s});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err + exported.out));
+        QVERIFY(exported.out.contains(u"Exported 2 of 2 files"_s));
+        const QString copied = path(u"Copy/Cog.app/Contents/Resources/"_s);
+        QCOMPARE(qm::readFile(copied + u"mul.lproj/MainMenu.xcstrings"_s).toOptional(), qm::readFile(menu).toOptional());
+        QVERIFY(qm::readFile(copied + u"Localizable.xcstrings"_s).ok());
+        QStringList catalogs;
+        for (QDirIterator it(path(u"Copy/Cog.app"_s), {u"*.xcstrings"_s}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            catalogs.append(it.next());
+        catalogs.sort();
+        QCOMPARE(catalogs, (QStringList{copied + u"Localizable.xcstrings"_s, copied + u"mul.lproj/MainMenu.xcstrings"_s}));
+        QCOMPARE(QDir(path(u"Copy/Cog.app/Contents"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{u"Resources"_s});
     }
 
     void baseIsNoLanguage()
