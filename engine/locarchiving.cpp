@@ -15,8 +15,6 @@ namespace {
 
 constexpr ArchivingClass kLocEntryClass{"LocEntry", 1, &archiving::NSObject};
 constexpr ArchivingClass kLocFileClass{"LocFile", 1, &archiving::NSObject};
-// What marks an interface tool's entry (LocEntry::isLeopardNibEntryText), in UTF-8.
-constexpr QByteArrayView kObjectIdFieldUtf8 = "; ObjectID = \"";
 
 // The element count a list read in place starts with; a negative one is malformed.
 Result<qint64> decodeListCount(ArchiveDecoder &list)
@@ -74,7 +72,6 @@ Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder,
     // Set directly: reading back posts nothing and runs no check rule.
     std::unique_ptr<LocEntry> entry(new LocEntry);
     entry->shareTexts(storage, *entryText, comment);
-    entry->m_leopard = entryText->contains(kObjectIdFieldUtf8);
     entry->m_check = *check;
     entry->m_hasCheck = true;
     return entry;

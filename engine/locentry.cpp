@@ -16,6 +16,7 @@ namespace qm {
 namespace {
 
 constexpr QStringView kObjectIdField = u"; ObjectID = \"";
+constexpr QByteArrayView kObjectIdFieldUtf8 = "; ObjectID = \"";
 constexpr QStringView kValueStart = u" = \"";
 constexpr QStringView kValueEnd = u"\";";
 
@@ -150,6 +151,7 @@ void LocEntry::shareTexts(const QByteArray &storage, QByteArrayView entry, QByte
         const bool inside = at >= begin && at - begin <= quintptr(storage.size() - piece.size());
         return inside ? qsizetype(at - begin) : -1;
     };
+    m_leopard = entry.contains(kObjectIdFieldUtf8); // the mark isLeopardNibEntryText() looks for
     const qsizetype entryAt = offset(entry);
     const qsizetype commentAt = offset(comment);
     // Bytes the array does not own (capacity 0) may go away: only an allocated buffer is shared.

@@ -177,7 +177,8 @@ private:
         return utf8 ? !utf8->entry().startsWith("/*") : !std::get<Utf16Texts>(m_texts).entry.startsWith(u"/*");
     }
     void storeTexts(QByteArrayView entry, QByteArrayView comment);
-    // Both texts in UTF-8 where they lie in storage, shared; copied when they lie elsewhere.
+    // Both texts in UTF-8 where they lie in storage, shared; copied when they lie elsewhere. Finds the
+    // entry's kind as setText() does.
     void shareTexts(const QByteArray &storage, QByteArrayView entry, QByteArrayView comment);
     static Word baseWordOf(QStringView text, bool leopard);
     static Word keyWordOf(QStringView text, bool leopard);
