@@ -53,7 +53,7 @@ void FileAdder::addFiles(const QStringList &paths)
         const Word previous = selectPreviousVersionFile(path);
         if (!m_bundleFileTypes.contains(pathExtension(path)))
             addFilePreviousVersionFile(path, previous);
-        else if (!addWithProgress(sourcesOfBundle(path, previous)))
+        else if (!addBundle(path, previous))
             break;
     }
     finishAdding();
@@ -114,10 +114,9 @@ void FileAdder::noteReadProblems(const LocFile &file)
         m_readProblems.append(file.fileName() + u": "_s + message);
 }
 
-void FileAdder::addBundle(const QString &bundle, const Word &previousBundle)
+bool FileAdder::addBundle(const QString &bundle, const Word &previousBundle)
 {
-    for (const BundleSource &source : sourcesOfBundle(bundle, previousBundle))
-        addFilePreviousVersionFile(source.path, source.previous);
+    return addWithProgress(sourcesOfBundle(bundle, previousBundle));
 }
 
 QList<BundleSource> FileAdder::sourcesOfBundle(const QString &bundle, const Word &previousBundle)

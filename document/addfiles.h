@@ -34,8 +34,8 @@ public:
     // The new file, or none when no format reads its kind.
     LocFile *addFilePreviousVersionFile(const QString &path, const Word &previousVersionFile);
     // The sources of the bundle and of the bundles inside it (bundleContents()), each with its
-    // previous version in the previous bundle.
-    void addBundle(const QString &bundle, const Word &previousBundle);
+    // previous version in the previous bundle, telling their progress; false when the user stopped it.
+    bool addBundle(const QString &bundle, const Word &previousBundle);
     // What addBundle adds, and the files of the language folders it leaves out, with the reason.
     BundleContents bundleSources(const QString &bundle, const Word &previousBundle) const;
     // "<bundle>/Contents/Resources/<key>.lproj", else the same with the abbreviation, when it exists.
