@@ -82,6 +82,20 @@ QString shownName(const QByteArray &name)
     return shown;
 }
 
+// Calls `visit` with each raw name in the folder, straight from the system and unsorted: the system's
+// temporary folder can hold thousands of entries, and its leftovers are looked for at every start.
+// A folder that cannot be listed has no names.
+template<typename Visit>
+void forEachNameIn(const QString &folder, Visit visit)
+{
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return;
+    while (const dirent *entry = ::readdir(listing))
+        visit(entry->d_name);
+    ::closedir(listing);
+}
+
 // A new file beside the target under such a name. The mode is what open() makes of 0666.
 int createSideFile(const QString &folder, QString &sidePath)
 {
@@ -157,21 +171,15 @@ QString temporaryFolderTemplate(const QString &folder)
 
 void removeLeftoversIn(const QString &folder)
 {
-    // Names alone, straight from the folder, unsorted: the system's temporary folder can hold
-    // thousands of entries, and this runs at every start of the programs.
-    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
-    if (!listing)
-        return;
     const QByteArray prefix = QFile::encodeName(temporaryPrefix);
     QStringList ended;
-    while (const dirent *entry = ::readdir(listing)) {
-        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0)
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
+    forEachNameIn(folder, [&](const char *rawName) {
+        if (std::strncmp(rawName, prefix.constData(), size_t(prefix.size())) != 0)
+            return;
+        const QString name = QFile::decodeName(rawName);
         if (const std::optional<pid_t> maker = makerOfTemporaryName(name); maker && hasEnded(*maker))
             ended.append(name);
-    }
-    ::closedir(listing);
+    });
     for (const QString &name : std::as_const(ended))
         (void)removeItemAtPath(QDir(folder).filePath(name));
 }
@@ -179,15 +187,11 @@ void removeLeftoversIn(const QString &folder)
 QStringList namesOutsideTheFileNameEncoding(const QString &folder)
 {
     QStringList names;
-    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
-    if (!listing)
-        return names;
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
+    forEachNameIn(folder, [&](const char *rawName) {
+        const QByteArray name(rawName);
         if (QFile::encodeName(QFile::decodeName(name)) != name)
             names.append(shownName(name));
-    }
-    ::closedir(listing);
+    });
     names.sort();
     return names;
 }
