@@ -166,6 +166,7 @@ public:
             const QString previousName = isInterfaceName(name) ? stemOf(name) + u".strings"_s : name;
             add(path, target, previousName, folder.bundleName);
         }
+        noteCatalogsOutsideLanguageFolders(resources);
         for (const QString &name : developmentNames) {
             const QString path = appendingPathComponent(*development, name);
             if (!isTaken(path, name))
@@ -180,6 +181,20 @@ public:
     }
 
 private:
+    // Catalogs lie in the resources folder or in mul.lproj only in a project's sources (a built bundle
+    // holds the strings files made of them): they are not taken, but the user is told where they are.
+    void noteCatalogsOutsideLanguageFolders(const QString &resources)
+    {
+        for (const QString &folder : {resources, appendingPathComponent(resources, u"mul.lproj"_s)}) {
+            for (const QString &name : contentsOfFolderAtPath(folder).toOptional().value_or(QStringList())) {
+                if (pathExtension(name) == u"xcstrings")
+                    m_contents.skipped.append({appendingPathComponent(folder, name),
+                                               u"a string catalog outside the language folders, which Xcode "
+                                               "builds into them; add it on its own to translate it"_s});
+            }
+        }
+    }
+
     // Whether a name of a language folder is a source; a name that is not says why in the list.
     bool isTaken(const QString &path, const QString &name)
     {

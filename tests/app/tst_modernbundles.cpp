@@ -69,6 +69,8 @@ private slots:
                              plugIn + u"en.lproj/Localizable.stringsdict"_s));
         }
         QVERIFY(copyFile(iina(u"en.lproj/MainMenu.strings"_s), path(u"New/IINA.app/Contents/Resources/en.lproj/Icon.icns"_s)));
+        QVERIFY(copyFile(qmtest::corpusPath(u"modern/rectangle-storyboard/mul.lproj/Main.xcstrings"_s),
+                         path(u"New/IINA.app/Contents/Resources/mul.lproj/Main.xcstrings"_s)));
         for (const QString &name : {u"MainMenu.strings"_s, u"PrefGeneralViewController.strings"_s, u"Localizable.strings"_s})
             QVERIFY(copyFile(iina(u"fr.lproj/"_s + name), path(u"Old/IINA.app/Contents/Resources/fr.lproj/"_s + name)));
         QCOMPARE(newProject(u"French"_s).exitCode, 0);
@@ -84,6 +86,7 @@ private slots:
                                     + u": the English side of the interface file MainMenu"_s),
                  qPrintable(added.err));
         QVERIFY(added.err.contains(u"en.lproj/Icon.icns: not a kind of file that holds texts"_s));
+        QVERIFY(added.err.contains(u"mul.lproj/Main.xcstrings: a string catalog outside the language folders"_s));
         const qmtest::CliRun shown = run({u"project"_s, u"show"_s, project()});
         QVERIFY2(shown.out.contains(u"Files: 6\n"_s), qPrintable(shown.out));
 
