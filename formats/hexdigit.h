@@ -2,8 +2,8 @@
 
 namespace qm {
 
-// The value of a hexadecimal digit of either case, or -1 for any other byte.
-constexpr int hexDigitValue(unsigned char c)
+// The value of a hexadecimal digit of either case, or -1 for any other byte or character.
+constexpr int hexDigitValue(char32_t c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';

@@ -1,5 +1,6 @@
 #include "formats/plisttextreader.h"
 
+#include "formats/hexdigit.h"
 #include "formats/textposition.h"
 
 #include <QtAlgorithms>
@@ -46,17 +47,6 @@ bool isWhiteSpace(char16_t c)
 bool isDataWhiteSpace(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
-}
-
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 // The first of a or b in [p, end), or end. Eight units at a time where SSE2 is there: quoted
@@ -328,8 +318,8 @@ char16_t *TextParser::parseEscape(const char16_t *&pos, const char16_t *end, cha
     case u'U': {
         // Up to four hex digits, as many as come; none gives U+0000.
         char16_t unit = 0;
-        for (int i = 0; i < 4 && pos < end && hexValue(*pos) >= 0; ++i)
-            unit = char16_t(unit * 16 + hexValue(*pos++));
+        for (int i = 0; i < 4 && pos < end && hexDigitValue(*pos) >= 0; ++i)
+            unit = char16_t(unit * 16 + hexDigitValue(*pos++));
         *out++ = unit;
         return out;
     }
@@ -359,8 +349,8 @@ bool TextParser::parseData(PlistValue &value)
             return fail(opening, u"unterminated data"_s);
         if (*m_pos == u'>')
             break;
-        const int high = hexValue(*m_pos);
-        const int low = m_pos + 1 < m_end ? hexValue(m_pos[1]) : -1;
+        const int high = hexDigitValue(*m_pos);
+        const int low = m_pos + 1 < m_end ? hexDigitValue(m_pos[1]) : -1;
         if (high < 0 || low < 0)
             return fail(high < 0 ? m_pos : m_pos + 1, u"malformed data, hexadecimal digit pairs were expected"_s);
         bytes.append(char(high * 16 + low));
