@@ -6,7 +6,15 @@
 #include "formats/propertylist.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -95,14 +103,24 @@ QList<DictionaryBackup> DictionaryBackups::backups() const
 
 Result<QString> DictionaryBackups::backUpBefore(const QByteArray &replacement) const
 {
-    const Result<QByteArray> current = readFile(m_path);
-    if (!current) {
-        if (current.failure().kind == Failure::Kind::NotFound)
-            return QString();
-        return current.failure();
-    }
-    if (*current == replacement)
+    // Only a file of the same size can hold the replacement already: others need not be read.
+    struct stat file {};
+    const QByteArray encodedPath = QFile::encodeName(m_path);
+    if (::stat(encodedPath.constData(), &file) != 0 && errno == ENOENT)
         return QString();
+    std::optional<QByteArray> current;
+    const bool linkable = S_ISREG(file.st_mode);
+    if (!linkable || qint64(file.st_size) == replacement.size()) {
+        Result<QByteArray> read = readFile(m_path);
+        if (!read) {
+            if (read.failure().kind == Failure::Kind::NotFound)
+                return QString();
+            return read.failure();
+        }
+        if (*read == replacement)
+            return QString();
+        current = std::move(*read);
+    }
     const QDir folder(folderPath());
     if (Status made = createFolderAtPath(folder.path()); !made)
         return made.failure();
@@ -115,11 +133,34 @@ Result<QString> DictionaryBackups::backUpBefore(const QByteArray &replacement) c
             time = newest.addMSecs(1);
     }
     const QString path = folder.filePath(backupName(time));
-    if (Status written = writeFileAtomically(path, *current); !written)
-        return written.failure();
+    // The file is only ever replaced by a rename, never written in place: a second name for it keeps
+    // its bytes as they are now without copying them. Where the file system has no such names, a copy.
+    const bool linked = linkable
+                        && ::linkat(AT_FDCWD, encodedPath.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
+                                    AT_SYMLINK_FOLLOW)
+                               == 0;
+    if (!linked) {
+        if (!current) {
+            Result<QByteArray> read = readFile(m_path);
+            if (!read)
+                return read.failure();
+            current = std::move(*read);
+        }
+        if (Status written = writeFileAtomically(path, *current); !written)
+            return written.failure();
+    }
     for (qsizetype i = 0; i < names.size() + 1 - keptCount; ++i)
         (void)removeItemAtPath(folder.filePath(names.at(i)));
     return path;
+}
+
+bool DictionaryBackups::isStillTheFile(const QString &backupPath) const
+{
+    struct stat backup {};
+    struct stat file {};
+    return ::stat(QFile::encodeName(backupPath).constData(), &backup) == 0
+           && ::stat(QFile::encodeName(m_path).constData(), &file) == 0 && backup.st_dev == file.st_dev
+           && backup.st_ino == file.st_ino;
 }
 
 Status DictionaryBackups::restore(int number) const

@@ -38,6 +38,9 @@ public:
     // Keeps a copy of the file now at the path, unless there is none or it already holds `replacement`,
     // then lets only the last ten stay. Gives the copy's path, or an empty text when none was needed.
     Result<QString> backUpBefore(const QByteArray &replacement) const;
+    // Whether a backup is another name of the file now at the path, as one just made is until the
+    // write that follows it puts a new file there.
+    bool isStillTheFile(const QString &backupPath) const;
     // Puts backup `number` (1 = the newest) back in place; the file it replaces is kept as a backup too,
     // so that a restore can itself be undone.
     Status restore(int number) const;

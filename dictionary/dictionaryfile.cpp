@@ -27,12 +27,18 @@ namespace {
 // The backup first, complete, then the write: a failed backup leaves the file as it was.
 Status backUpAndWrite(const QString &path, const QByteArray &bytes)
 {
-    const Result<QString> kept = DictionaryBackups(path).backUpBefore(bytes);
+    const DictionaryBackups backups(path);
+    const Result<QString> kept = backups.backUpBefore(bytes);
     if (!kept)
         return failure(Failure::Kind::Unwritable,
                        u"no backup of the dictionary could be kept, so it was left as it was: "_s + kept.failure().describe(),
                        path);
-    return writeFileAtomically(path, bytes);
+    Status written = writeFileAtomically(path, bytes);
+    // A backup that is still the file itself would change with it if another program wrote the file
+    // in place; the file being as it was, no backup is needed.
+    if (!written && !kept->isEmpty() && backups.isStillTheFile(*kept))
+        (void)removeItemAtPath(*kept);
+    return written;
 }
 
 } // namespace

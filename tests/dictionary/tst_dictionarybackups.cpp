@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace qm;
 
@@ -71,6 +73,50 @@ private slots:
         QVERIFY(writeDictionaryFile(m_path, version(1)));
         QVERIFY(writeDictionaryFile(m_path, version(1)));
         QVERIFY(DictionaryBackups(m_path).backups().isEmpty());
+    }
+
+    // However the copy is made, it holds the bytes the file had, and nothing done to the file later
+    // (a program that writes it in place, as some editors do) changes it.
+    void backupKeepsTheBytesItWasMadeOf_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("a plain file") << u"plain"_s;
+        QTest::newRow("the dictionary a link to its file") << u"linked"_s;
+        QTest::newRow("the backups on another file system") << u"elsewhere"_s;
+    }
+
+    void backupKeepsTheBytesItWasMadeOf()
+    {
+        QFETCH(QString, layout);
+        QTemporaryDir elsewhere(u"/dev/shm/qm-backups-XXXXXX"_s);
+        if (layout == u"linked") {
+            const QString real = m_dir->filePath(u"real/English-French.strings"_s);
+            QVERIFY(QDir().mkpath(QFileInfo(real).path()));
+            QVERIFY(dicttest::write(real, version(1)));
+            QVERIFY(QFile::link(real, m_path));
+        } else {
+            QVERIFY(dicttest::write(m_path, version(1)));
+        }
+        if (layout == u"elsewhere") {
+            struct stat here {};
+            struct stat there {};
+            if (!elsewhere.isValid() || ::stat(QFile::encodeName(m_dir->path()).constData(), &here) != 0
+                || ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+                QSKIP("no second file system at /dev/shm");
+            QVERIFY(QFile::link(elsewhere.path(), m_dir->filePath(u"Backups"_s)));
+        }
+        QVERIFY(writeDictionaryFile(m_path, version(20)));
+        QFile inPlace(m_path);
+        QVERIFY(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(inPlace.write(version(300)), version(300).size());
+        inPlace.close();
+
+        const QList<DictionaryBackup> backups = DictionaryBackups(m_path).backups();
+        QCOMPARE(backups.size(), 1);
+        QVERIFY(!QFileInfo(backups.at(0).path).isSymLink());
+        QCOMPARE(dicttest::read(backups.at(0).path), version(1));
+        QCOMPARE(dicttest::read(m_path), version(300));
+        QCOMPARE(QFileInfo(m_path).isSymLink(), layout == u"linked");
     }
 
     void theLastTenStay()
