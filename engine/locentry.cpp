@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <limits>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -151,7 +152,11 @@ void LocEntry::shareTexts(const QByteArray &storage, QByteArrayView entry, QByte
         const bool inside = at >= begin && at - begin <= quintptr(storage.size() - piece.size());
         return inside ? qsizetype(at - begin) : -1;
     };
-    m_leopard = entry.contains(kObjectIdFieldUtf8); // the mark isLeopardNibEntryText() looks for
+    // The mark isLeopardNibEntryText() looks for, found by its rare first byte as indexOfExact() does:
+    // a general search costs more than the rest of reading the entry.
+    m_leopard = std::string_view(entry.data(), size_t(entry.size()))
+                    .find(std::string_view(kObjectIdFieldUtf8.data(), size_t(kObjectIdFieldUtf8.size())))
+                != std::string_view::npos;
     const qsizetype entryAt = offset(entry);
     const qsizetype commentAt = offset(comment);
     // Bytes the array does not own (capacity 0) may go away: only an allocated buffer is shared.
