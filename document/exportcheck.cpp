@@ -5,8 +5,6 @@
 #include "engine/locfile.h"
 #include "engine/translationcheck.h"
 
-#include <QSet>
-
 using namespace Qt::StringLiterals;
 
 namespace qm {
@@ -14,24 +12,16 @@ namespace qm {
 qsizetype entriesWithErrors(const QList<const LocFile *> &files)
 {
     qsizetype count = 0;
-    for (const LocFile *file : files) {
-        QSet<const LocEntry *> entries;
-        for (const EntryProblem &found : checkEntries(file->allEntries())) {
-            if (found.problem.isError())
-                entries.insert(found.entry);
-        }
-        count += entries.size();
-    }
+    for (const LocFile *file : files)
+        count += countEntriesWithErrors(file->allEntries());
     return count;
 }
 
 std::pair<const LocFile *, const LocEntry *> firstEntryWithError(const QList<const LocFile *> &files)
 {
     for (const LocFile *file : files) {
-        for (const EntryProblem &found : checkEntries(file->allEntries())) {
-            if (found.problem.isError())
-                return {file, found.entry};
-        }
+        if (const LocEntry *entry = firstEntryWithError(file->allEntries()))
+            return {file, entry};
     }
     return {nullptr, nullptr};
 }

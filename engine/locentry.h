@@ -66,6 +66,13 @@ public:
         const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts);
         __builtin_prefetch(utf8 ? static_cast<const void *>(utf8->entry().data()) : std::get<Utf16Texts>(m_texts).entry.constData());
     }
+    // Whether the entry's text (not its comment) holds the ASCII character, read where the text lies
+    // and converting nothing: a test that spares most entries the cutting of their words.
+    bool textContains(char ascii) const
+    {
+        const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts);
+        return utf8 ? utf8->entry().contains(ascii) : std::get<Utf16Texts>(m_texts).entry.contains(QLatin1Char(ascii));
+    }
     // The comment that stands in front of the entry's pair in its source (the developer's note, or the
     // interface tool's class, property and object ID), for the translator; empty for none.
     QString comment() const

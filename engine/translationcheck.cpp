@@ -301,9 +301,18 @@ QList<TranslationProblem> checkTranslation(QStringView base, QStringView transla
             problems.append(problem(ProblemKind::Untranslated, u"The translation is the same as the base text."_s));
         return problems;
     }
-    checkFormat(base, translation, problems);
+    checkFormat(base, translation, problems); // the errors
     checkShape(shownText(base), shownText(translation), problems);
     return problems;
+}
+
+bool hasTranslationError(QStringView base, QStringView translation)
+{
+    if (translation.isEmpty() || base == translation)
+        return false;
+    QList<TranslationProblem> problems;
+    checkFormat(base, translation, problems);
+    return !problems.isEmpty();
 }
 
 QList<EntryProblem> checkEntries(const QList<LocEntry *> &entries)
@@ -327,6 +336,26 @@ QList<EntryProblem> checkEntries(const QList<LocEntry *> &entries)
             found.append({entries[i], std::move(one)});
     }
     return found;
+}
+
+namespace {
+
+bool entryHasError(const LocEntry &entry)
+{
+    return entry.textContains('%') && hasTranslationError(wordText(entry.baseWord()), wordText(entry.localizedWord()));
+}
+
+} // namespace
+
+qsizetype countEntriesWithErrors(const QList<LocEntry *> &entries)
+{
+    return std::count_if(entries.begin(), entries.end(), [](const LocEntry *entry) { return entryHasError(*entry); });
+}
+
+const LocEntry *firstEntryWithError(const QList<LocEntry *> &entries)
+{
+    const auto found = std::find_if(entries.begin(), entries.end(), [](const LocEntry *entry) { return entryHasError(*entry); });
+    return found == entries.end() ? nullptr : *found;
 }
 
 } // namespace qm

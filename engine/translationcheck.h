@@ -53,4 +53,12 @@ struct EntryProblem {
 // Every problem of the entries of one file, in entry order.
 QList<EntryProblem> checkEntries(const QList<LocEntry *> &entries);
 
+// Whether checkTranslation() finds an error in the pair, without making the warnings' messages.
+bool hasTranslationError(QStringView base, QStringView translation);
+// The entries among these that checkEntries() finds an error in: their number, and the first one.
+// Only a conversion can be an error, so an entry whose text holds no percent sign is passed over
+// without its words being cut out.
+qsizetype countEntriesWithErrors(const QList<LocEntry *> &entries);
+const LocEntry *firstEntryWithError(const QList<LocEntry *> &entries);
+
 } // namespace qm

@@ -1,10 +1,13 @@
 #include "document/exportcheck.h"
 #include "document/userinterface.h"
+#include "engine/locarchiving.h"
 #include "engine/locfile.h"
+#include "engine/translationcheck.h"
 #include "tests/testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +21,8 @@ private slots:
     void soundFilesAskNothing();
     void errorsAskOnce_data();
     void errorsAskOnce();
+    void countsWhatTheFullCheckFinds_data();
+    void countsWhatTheFullCheckFinds();
 
 private:
     std::unique_ptr<qm::LocFile> read(const QByteArray &source, const QByteArray &previous);
@@ -81,6 +86,69 @@ void ExportCheckTest::errorsAskOnce()
     QCOMPARE(alerts.front().defaultButton, u"Review"_s);
     QCOMPARE(alerts.front().alternateButton, u"Export Anyway"_s);
     QCOMPARE(script.requests().size(), 1);
+}
+
+void ExportCheckTest::countsWhatTheFullCheckFinds_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("previous");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<QString>("firstKey"); // of the first entry with an error; empty for none
+    QTest::newRow("no percent sign") << QByteArray("\"open\" = \"Open\";\n\"name\" = \"Name:\";\n")
+                                     << QByteArray("\"open\" = \"Öffnen\";\n\"name\" = \"Name\";\n") << 0 << QString();
+    QTest::newRow("a conversion lost") << QByteArray("\"open\" = \"Open\";\n\"files\" = \"%d files\";\n")
+                                       << QByteArray("\"open\" = \"Öffnen\";\n\"files\" = \"Dateien\";\n") << 1
+                                       << u"files"_s;
+    QTest::newRow("a conversion only in the translation")
+        << QByteArray("\"größe\" = \"Größe\";\n") << QByteArray("\"größe\" = \"Größe %@\";\n") << 1 << u"größe"_s;
+    QTest::newRow("a percent sign only in the key")
+        << QByteArray("\"100%\" = \"Full\";\n\"half\" = \"Half\";\n")
+        << QByteArray("\"100%\" = \"Voll\";\n\"half\" = \"Halb %d\";\n") << 1 << u"half"_s;
+    QTest::newRow("a percent sign only in the comment")
+        << QByteArray("/* 50% off */\n\"sale\" = \"Sale\";\n") << QByteArray("\"sale\" = \"Rabatt\";\n") << 0 << QString();
+    QTest::newRow("escaped and untouched") << QByteArray("\"full\" = \"100%%\";\n\"same\" = \"%d%%\";\n")
+                                           << QByteArray("\"full\" = \"100 %%\";\n\"same\" = \"%d%%\";\n") << 0 << QString();
+    QTest::newRow("two in one entry count once")
+        << QByteArray("\"pair\" = \"%@ and %d\";\n\"size\" = \"%ld bytes\";\n")
+        << QByteArray("\"pair\" = \"%d und %@ %@\";\n\"size\" = \"%d Bytes\";\n") << 2 << u"pair"_s;
+    QTest::newRow("warnings only") << QByteArray("\"more\" = \"More %@…\";\n\"gap\" = \" %d \";\n")
+                                   << QByteArray("\"more\" = \"Mehr %@\";\n\"gap\" = \"%d\";\n") << 0 << QString();
+}
+
+// The export counts errors without the warnings and without cutting out the words of entries that
+// cannot have one; the count and the entry to review are those of the full check, for entries made
+// from a source (UTF-16) and for entries read back from a project (UTF-8 in the project's bytes).
+void ExportCheckTest::countsWhatTheFullCheckFinds()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, previous);
+    QFETCH(int, errors);
+    QFETCH(QString, firstKey);
+    std::vector<std::unique_ptr<qm::LocFile>> made;
+    made.push_back(read(source, previous));
+    QVERIFY(made.front());
+    QByteArray project = qm::archivedDataWithFiles(made);
+    qm::Result<std::vector<std::unique_ptr<qm::LocFile>>> readBack = qm::unarchiveFilesWithData(project, {}, project);
+    QVERIFY2(readBack, qPrintable(readBack ? QString() : readBack.failure().describe()));
+    QCOMPARE(readBack->size(), size_t(1));
+    for (const qm::LocFile *file : {made.front().get(), readBack->front().get()}) {
+        qsizetype fullCount = 0;
+        const qm::LocEntry *fullFirst = nullptr;
+        QSet<const qm::LocEntry *> withErrors;
+        for (const qm::EntryProblem &found : qm::checkEntries(file->allEntries())) {
+            if (found.problem.isError() && !withErrors.contains(found.entry)) {
+                withErrors.insert(found.entry);
+                ++fullCount;
+                fullFirst = fullFirst ? fullFirst : found.entry;
+            }
+        }
+        QCOMPARE(fullCount, errors);
+        QCOMPARE(qm::entriesWithErrors({file}), errors);
+        const auto [reviewFile, reviewEntry] = qm::firstEntryWithError({file});
+        QCOMPARE(reviewEntry, fullFirst);
+        QCOMPARE(reviewFile, fullFirst ? file : nullptr);
+        QCOMPARE(reviewEntry ? qm::wordText(reviewEntry->keyWord()) : QString(), firstKey);
+    }
 }
 
 QM_TEST(ExportCheckTest)
