@@ -1,6 +1,5 @@
 #include "formats/stringsfilewriter.h"
 
-#include "formats/piecewiseencoder.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -77,6 +76,58 @@ qsizetype plainLengthOf(const PlistDictionary &dictionary)
     return length;
 }
 
+// At most six bytes a UTF-16 unit (a \U escape), besides the quotes, " = " and ";" and the line feed.
+qsizetype maxUtf8LineLength(qsizetype keyLength, qsizetype valueLength)
+{
+    return 6 * (keyLength + valueLength) + 8;
+}
+
+// The text escaped as appendEscapedStringsText() escapes it, in UTF-8 exactly as toUtf8() encodes
+// the escaped text, written at `out`, which has room for maxUtf8LineLength() of it.
+char *appendEscapedUtf8(char *out, QStringView text)
+{
+    const char16_t *c = text.utf16();
+    const char16_t *const end = c + text.size();
+    while (c != end) {
+        const char16_t u = *c++;
+        if (u < 0x80) {
+            if (!needsEscape(QChar(u))) {
+                *out++ = char(u);
+                continue;
+            }
+            *out++ = '\\';
+            switch (u) {
+            case u'\\': *out++ = '\\'; break;
+            case u'"': *out++ = '"'; break;
+            case u'\n': *out++ = 'n'; break;
+            case u'\r': *out++ = 'r'; break;
+            default:
+                out = std::copy_n("U00", 3, out);
+                *out++ = "0123456789abcdef"[u >> 4];
+                *out++ = "0123456789abcdef"[u & 0xF];
+            }
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && c != end && QChar::isLowSurrogate(*c)) {
+            const char32_t point = QChar::surrogateToUcs4(u, *c++);
+            *out++ = char(0xF0 | (point >> 18));
+            *out++ = char(0x80 | ((point >> 12) & 0x3F));
+            *out++ = char(0x80 | ((point >> 6) & 0x3F));
+            *out++ = char(0x80 | (point & 0x3F));
+        } else {
+            // A lone surrogate: whatever toUtf8() makes of it.
+            const QByteArray lone = QStringView(c - 1, 1).toUtf8();
+            out = std::copy(lone.begin(), lone.end(), out);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QString stringsFileLine(QStringView key, QStringView value)
@@ -100,14 +151,30 @@ QString stringsFileStyleString(const PlistDictionary &dictionary)
 
 QByteArray stringsFileStyleData(const PlistDictionary &dictionary)
 {
-    PiecewiseEncoder encoder(TextEncoding::Utf8, plainLengthOf(dictionary));
+    // Each line is escaped and encoded at once, straight into the one buffer: a dictionary of a
+    // million pairs is never also held as UTF-16, nor copied piece by piece.
+    QByteArray bytes;
+    const qsizetype plain = plainLengthOf(dictionary);
+    bytes.resize(plain + plain / 8); // room for some letters of two or three bytes
+    qsizetype used = 0;
     for (const auto &[key, value] : dictionary) {
         if (!value.isString())
             continue;
-        appendStringsFileLine(encoder.text(), key, value.text());
-        encoder.encodeWhenFull(); // after the line feed
+        const QString &text = value.text();
+        const qsizetype room = maxUtf8LineLength(key.size(), text.size());
+        if (used + room > bytes.size())
+            bytes.resize(std::max(used + room, bytes.size() + bytes.size() / 2));
+        char *const start = bytes.data() + used;
+        char *out = start;
+        *out++ = '"';
+        out = appendEscapedUtf8(out, key);
+        out = std::copy_n("\" = \"", 5, out);
+        out = appendEscapedUtf8(out, text);
+        out = std::copy_n("\";\n", 3, out);
+        used += out - start;
     }
-    return encoder.takeBytes();
+    bytes.resize(used);
+    return bytes;
 }
 
 Status writeToStringsFile(const PlistDictionary &dictionary, const QString &path, bool atomically)

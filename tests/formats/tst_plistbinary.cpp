@@ -142,6 +142,8 @@ class StringsFileWriterTest : public QObject {
 private slots:
     void writesInTheMapsOrder();
     void writesAndReadsBack();
+    void bytesAreTheTextInUtf8_data();
+    void bytesAreTheTextInUtf8();
 };
 
 void StringsFileWriterTest::writesInTheMapsOrder()
@@ -172,6 +174,37 @@ void StringsFileWriterTest::writesAndReadsBack()
     QVERIFY(*back == map);
     QCOMPARE(back->keys(), map.keys());
     QVERIFY(!qm::writeToStringsFile(map, folder.filePath(u"no/such/folder.strings"_s), true).ok());
+}
+
+void StringsFileWriterTest::bytesAreTheTextInUtf8_data()
+{
+    QTest::addColumn<QStringList>("texts"); // keys and values by turns
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    QTest::newRow("ASCII") << QStringList{u"Open"_s, u"Ouvrir"_s, u""_s, u""_s};
+    QTest::newRow("two- and three-byte letters") << QStringList{u"Fenêtre ∑"_s, u"Ça coûte 5 €"_s};
+    QTest::newRow("outside the first plane") << QStringList{u"\U0001F600"_s, u"a\U00010348b"_s};
+    QTest::newRow("escapes among letters")
+        << QStringList{u"é\"q\"\\"_s, u"ü\nü\rü\tü"_s + QChar(0) + u"\u001f\u007f"_s};
+    QTest::newRow("lone surrogates") << QStringList{QString(high) + u'x', QString(low) + high,
+                                                    u"a"_s + high + high + low, QString(high)};
+    QTest::newRow("noncharacters") << QStringList{u"\uFFFF\uFFFE"_s, u"\uFDD0"_s};
+    // Far more bytes than units: the buffer must grow past its first size.
+    QStringList wide;
+    for (int i = 0; i < 2000; ++i)
+        wide << QString::number(i) + QString(40, QChar(0x958B)) << QString(60, QChar(0x304F)) + QChar(1);
+    QTest::newRow("thousands of wide lines") << wide;
+}
+
+// Encoded line by line straight into bytes, the file is exactly the UTF-8 of the whole text.
+void StringsFileWriterTest::bytesAreTheTextInUtf8()
+{
+    QFETCH(QStringList, texts);
+    PlistDictionary map;
+    for (qsizetype i = 0; i + 1 < texts.size(); i += 2)
+        map.insert(texts.at(i), PlistValue(texts.at(i + 1)));
+    map.insert(u"a number"_s, PlistValue(7));
+    QCOMPARE(qm::stringsFileStyleData(map), qm::stringsFileStyleString(map).toUtf8());
 }
 
 QM_TEST(PlistBinaryTest)
