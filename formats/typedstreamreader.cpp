@@ -134,6 +134,9 @@ private:
 
 // The largest object the table holds while objects are read in place: a number, an empty text.
 constexpr qint64 kHeldWeight = 2;
+// The fewest bytes of stream per table entry the table is made ready for when read in place: a
+// project's entries take about 70 bytes for each of their objects.
+constexpr qsizetype kBytesPerTableEntry = 32;
 
 } // namespace
 
@@ -159,6 +162,11 @@ TypedStreamReader::TypedStreamReader(QByteArrayView data, bool streaming)
     , m_againBudget(4 * qint64(data.size()) + 1024)
 {
     static_assert(sizeof(TableEntry) == 16, "a long stream has millions of them");
+    // Read in place, a stream is mostly small objects of a few dozen bytes each: room for them all
+    // from the start spares the copies and fresh pages of a table that doubles again and again.
+    // What goes unused is never touched, so it takes no memory.
+    if (streaming)
+        m_table.reserve(size_t(data.size() / kBytesPerTableEntry));
 }
 
 TypedStreamReader::~TypedStreamReader() = default;
@@ -366,7 +374,8 @@ bool TypedStreamReader::readGroup(QList<ArchivedGroup> &groups, QList<ArchivedVa
             return malformed(u"a type string that cannot be read: \"%1\""_s.arg(QString::fromLatin1(types)));
         parsed = std::move(items);
     }
-    const std::shared_ptr<const TypeList> items = parsed; // the list of parsed types may grow meanwhile
+    // The list of parsed types may grow meanwhile; what it holds stays where it is.
+    const TypeList *items = parsed.get();
     ArchivedGroup group{types, values.size(), 0};
     for (const TypeItem &item : *items) {
         if (!readValue(item, values, depth))
