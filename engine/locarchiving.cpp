@@ -54,10 +54,7 @@ Result<std::unique_ptr<LocEntry>> LocEntry::initWithCoder(ArchiveDecoder &coder,
     Result<QByteArray> entryText = coder.decodeUtf8String();
     if (!entryText)
         return entryText.failure();
-    Result<ArchivedValue> checkValue = coder.decodeObject();
-    if (!checkValue)
-        return checkValue.failure();
-    Result<bool> check = archivedBool(*checkValue);
+    Result<bool> check = coder.decodeBool();
     if (!check)
         return check.failure();
     QByteArray comment;

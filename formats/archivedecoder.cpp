@@ -24,6 +24,21 @@ constexpr QByteArrayView kIntegerTypes = "cCBsSiIlLqQ";
 
 Failure malformed(const QString &text) { return failure(Failure::Kind::Malformed, text); }
 
+Status checkClass(const ArchivedClass &objectClass, std::initializer_list<ExpectedClass> classes)
+{
+    for (const ExpectedClass &expected : classes) {
+        if (objectClass.name != expected.name)
+            continue;
+        if (objectClass.version != expected.version)
+            return failure(Failure::Kind::Unsupported,
+                           u"%1 of version %2 is not supported"_s.arg(QString::fromLatin1(objectClass.name)).arg(objectClass.version));
+        return success();
+    }
+    return failure(Failure::Kind::Malformed,
+                   u"an object of class %1 where %2 was expected"_s.arg(QString::fromLatin1(objectClass.name),
+                                                                        QString::fromLatin1(classes.begin()->name)));
+}
+
 bool isOneOf(const ArchivedObject &object, std::initializer_list<ExpectedClass> classes)
 {
     for (const ExpectedClass &expected : classes) {
@@ -33,20 +48,22 @@ bool isOneOf(const ArchivedObject &object, std::initializer_list<ExpectedClass> 
     return false;
 }
 
-// The value group of an NSNumber: a `*` group with the type code, then one value of that type.
-Result<ArchivedValue> numberValue(const ArchivedValue &value)
+// The value group of an NSNumber: a `*` group with the type code, then one value of that type. The
+// value lies in the number's object, which `value` holds.
+Result<const ArchivedValue *> numberValue(const ArchivedValue &value)
 {
-    Result<ArchiveDecoder> decoder = ArchiveDecoder::forObject(value, kNumberClasses);
-    if (!decoder)
-        return decoder.failure();
-    const ArchivedObject &object = decoder->object();
+    if (value.kind != ArchivedValue::Kind::Object)
+        return malformed(u"an object was expected"_s);
+    const ArchivedObject &object = *value.object;
+    if (Status known = checkClass(*object.objectClass, kNumberClasses); !known)
+        return known.failure();
     if (object.groups.size() != 2 || object.groups.at(0).types != "*" || object.values.size() != 2
         || object.values.at(0).kind != ArchivedValue::Kind::CString)
         return malformed(u"a number without its type"_s);
     const QByteArray &code = object.values.at(0).bytes;
     if (object.groups.at(1).types != code || code.size() != 1)
         return malformed(u"a number whose value does not have its type"_s);
-    return object.values.at(1);
+    return &object.values.at(1);
 }
 
 // NSData's contents: the length, then the bytes.
@@ -71,9 +88,10 @@ Result<QByteArray> dataContents(ArchiveDecoder &decoder)
 
 Result<QVariant> numberVariant(const ArchivedValue &value)
 {
-    Result<ArchivedValue> number = numberValue(value);
-    if (!number)
-        return number.failure();
+    Result<const ArchivedValue *> found = numberValue(value);
+    if (!found)
+        return found.failure();
+    const ArchivedValue *number = *found;
     if (number->kind == ArchivedValue::Kind::Real)
         return QVariant(number->real);
     if (number->type == 'B' || (number->type == 'c' && (number->integer == 0 || number->integer == 1)))
@@ -81,25 +99,6 @@ Result<QVariant> numberVariant(const ArchivedValue &value)
     if (number->kind == ArchivedValue::Kind::Integer)
         return QVariant(qlonglong(number->integer));
     return failure(Failure::Kind::Unsupported, u"a number of an unknown type"_s);
-}
-
-} // namespace
-
-namespace {
-
-Status checkClass(const ArchivedClass &objectClass, std::initializer_list<ExpectedClass> classes)
-{
-    for (const ExpectedClass &expected : classes) {
-        if (objectClass.name != expected.name)
-            continue;
-        if (objectClass.version != expected.version)
-            return failure(Failure::Kind::Unsupported,
-                           u"%1 of version %2 is not supported"_s.arg(QString::fromLatin1(objectClass.name)).arg(objectClass.version));
-        return success();
-    }
-    return failure(Failure::Kind::Malformed,
-                   u"an object of class %1 where %2 was expected"_s.arg(QString::fromLatin1(objectClass.name),
-                                                                        QString::fromLatin1(classes.begin()->name)));
 }
 
 } // namespace
@@ -141,6 +140,16 @@ Result<ArchivedValue> ArchiveDecoder::decodeObject()
     if ((*value)->type != '@')
         return malformed(u"an object was expected in %1"_s.arg(QString::fromLatin1(className())));
     return **value;
+}
+
+Result<bool> ArchiveDecoder::decodeBool()
+{
+    Result<const ArchivedValue *> value = nextSingleValue("an object");
+    if (!value)
+        return value.failure();
+    if ((*value)->type != '@')
+        return malformed(u"an object was expected in %1"_s.arg(QString::fromLatin1(className())));
+    return archivedBool(**value);
 }
 
 Result<ArchiveDecoder> ArchiveDecoder::decodeObjectInPlace(std::initializer_list<ExpectedClass> classes)
@@ -294,9 +303,10 @@ Result<QByteArray> ArchiveDecoder::decodeUtf8String()
 
 Result<qint64> archivedInteger(const ArchivedValue &value)
 {
-    Result<ArchivedValue> number = numberValue(value);
-    if (!number)
-        return number.failure();
+    Result<const ArchivedValue *> found = numberValue(value);
+    if (!found)
+        return found.failure();
+    const ArchivedValue *number = *found;
     if (number->kind == ArchivedValue::Kind::Integer)
         return number->integer;
     // 2^63 itself is out of range; below it every integral double converts exactly.
@@ -309,9 +319,10 @@ Result<qint64> archivedInteger(const ArchivedValue &value)
 
 Result<bool> archivedBool(const ArchivedValue &value)
 {
-    Result<ArchivedValue> number = numberValue(value);
-    if (!number)
-        return number.failure();
+    Result<const ArchivedValue *> found = numberValue(value);
+    if (!found)
+        return found.failure();
+    const ArchivedValue *number = *found;
     if (number->kind != ArchivedValue::Kind::Integer)
         return malformed(u"a number that is not a boolean"_s);
     return number->integer != 0;

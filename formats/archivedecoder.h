@@ -40,6 +40,8 @@ public:
     Result<ArchivedValue> decodeObject();
     // One group "@" holding an object of one of `classes`, in place where this object is.
     Result<ArchiveDecoder> decodeObjectInPlace(std::initializer_list<ExpectedClass> classes);
+    // One group "@" holding an NSNumber, as archivedBool() reads it.
+    Result<bool> decodeBool();
     // One group of one integer type (c C B s S i I l L q Q).
     Result<qint64> decodeInteger();
     // One group "[Nc]" whose N is `count`. In place, the bytes refer to the unarchiver's data.
