@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +143,37 @@ QString resolvedPath(const QString &path, int links = 0)
         return parent;
     const QString resolvedParent = resolvedPath(parent, links);
     return resolvedParent.isEmpty() ? QString() : QDir(resolvedParent).filePath(info.fileName());
+}
+
+// The whole of an open file. A large one goes into memory asked for in huge pages where the system
+// gives them on request: in pages of 4 KiB, the faults that make its memory and the freeing of it
+// cost a big project's reading a good part of its time.
+QByteArray readAllOf(QFile &file)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr qint64 kHugePage = 2 * 1024 * 1024;
+    const qint64 size = file.size();
+    if (size < 2 * kHugePage || size > std::numeric_limits<qsizetype>::max() / 2)
+        return file.readAll();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    const quintptr begin = (quintptr(bytes.data()) + kHugePage - 1) & ~quintptr(kHugePage - 1);
+    const quintptr end = (quintptr(bytes.data()) + quintptr(size)) & ~quintptr(kHugePage - 1);
+    if (end > begin)
+        (void)::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE); // only advice
+    qsizetype read = 0;
+    while (read < bytes.size()) {
+        const qint64 got = file.read(bytes.data() + read, bytes.size() - read);
+        if (got <= 0)
+            break;
+        read += qsizetype(got);
+    }
+    bytes.truncate(read);
+    if (read == qsizetype(size) && !file.atEnd())
+        bytes += file.readAll(); // it grew meanwhile
+    return bytes;
+#else
+    return file.readAll();
+#endif
 }
 
 } // namespace
@@ -307,7 +340,7 @@ Result<QByteArray> readFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(Failure::Kind::Unreadable, file.errorString(), path);
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = readAllOf(file);
     if (file.error() != QFileDevice::NoError)
         return failure(Failure::Kind::Unreadable, file.errorString(), path);
     return bytes;

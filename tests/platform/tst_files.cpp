@@ -176,7 +176,9 @@ void FilesTest::atomicWriteIntoAMissingFolderCreatesNothing()
 void FilesTest::readFileGivesEveryByte_data()
 {
     QTest::addColumn<qsizetype>("size");
-    for (qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(16383), qsizetype(16384), qsizetype(16385), qsizetype(3'000'001)})
+    // Past 4 MiB the file is read into memory of huge pages, whose edges lie inside the bytes.
+    for (qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(16383), qsizetype(16384), qsizetype(16385), qsizetype(3'000'001),
+                           qsizetype(4 << 20) - 1, qsizetype(4 << 20), qsizetype(6 << 20) + 12345})
         QTest::addRow("%lld bytes", qlonglong(size)) << size;
 }
 
