@@ -115,6 +115,15 @@ std::unique_ptr<LocEntry> LocEntry::initWithBaseWord(const QString &baseWord, co
     return result;
 }
 
+std::unique_ptr<LocEntry> LocEntry::initWithReadEntry(QString entry, QString comment, bool done)
+{
+    std::unique_ptr<LocEntry> result(new LocEntry);
+    result->m_leopard = isLeopardNibEntryText(entry);
+    result->m_texts = Utf16Texts{std::move(entry), std::move(comment)};
+    result->setCheck(done);
+    return result;
+}
+
 void LocEntry::setText(const QString &text)
 {
     if (const Utf8Texts *utf8 = std::get_if<Utf8Texts>(&m_texts))

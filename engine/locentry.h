@@ -34,6 +34,9 @@ public:
     static std::unique_ptr<LocEntry> initWithEntry(const QString &entry);
     // A plain entry "B" = "T"; (or "B" = "B"; without a translation); done at once when they differ.
     static std::unique_ptr<LocEntry> initWithBaseWord(const QString &baseWord, const Word &locWord);
+    // An entry whose reader has found its done mark by the rules that initWithEntry() and a set
+    // translation apply, without making it twice; posts "LocEntryHasModified" once.
+    static std::unique_ptr<LocEntry> initWithReadEntry(QString entry, QString comment, bool done);
 
     LocEntry(const LocEntry &) = delete;
     LocEntry &operator=(const LocEntry &) = delete;

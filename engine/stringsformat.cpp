@@ -43,17 +43,14 @@ const QString *stringIn(const PlistDictionary *map, const QString &key)
 
 // The previous version by key; else the dictionary by base text, then by key (dictionaries written
 // before held keys).
-void translate(LocEntry &entry, const StringsPair &pair, const PlistDictionary *previous, const PlistDictionary *dictionary)
+const QString *translationOf(const StringsPair &pair, const PlistDictionary *previous, const PlistDictionary *dictionary)
 {
     const QString *translation = stringIn(previous, pair.key);
     if (!translation && !pair.value.isEmpty())
         translation = stringIn(dictionary, pair.value);
     if (!translation)
         translation = stringIn(dictionary, pair.key);
-    if (translation) {
-        entry.setLocalizedText(*translation);
-        entry.checkNeedToLocalize();
-    }
+    return translation;
 }
 
 QString entryTextOf(const StringsPair &pair)
@@ -67,6 +64,47 @@ QString entryTextOf(const StringsPair &pair)
     text.append(u"/* \"").append(key).append(u"\"=\"").append(base).append(u"\" */\n\"").append(base);
     text.append(u"\" = \"").append(base).append(u"\";");
     return text;
+}
+
+// The entry made with its base text, then given its translation and checked.
+std::unique_ptr<LocEntry> entryTheLongWay(const StringsPair &pair, const QString *translation)
+{
+    std::unique_ptr<LocEntry> entry = LocEntry::initWithEntry(entryTextOf(pair));
+    entry->setComment(pair.comment);
+    if (translation) {
+        entry->setLocalizedText(*translation);
+        entry->checkNeedToLocalize();
+    }
+    return entry;
+}
+
+// The same entry with its translation in place from the start. The entry's rules find the value
+// after the first " = \"" and the interface tool's mark "; ObjectID = \"", and an escaped text holds
+// no line break and no quote its own: without an "=" in the key and both texts, the text's only "="
+// are its own. Then a translated entry is done (it differs from the base text, or checking it finds
+// it the same), and an untranslated one only when its base text is empty or a space.
+std::unique_ptr<LocEntry> entryOf(const StringsPair &pair, const QString *translation)
+{
+    QString keyStore;
+    QString baseStore;
+    QString translationStore;
+    const QStringView key = escapedStringsText(pair.key, keyStore);
+    const QStringView base = escapedStringsText(pair.value, baseStore);
+    const QStringView localized = translation ? escapedStringsText(*translation, translationStore) : base;
+    if (key.contains(u'=') || base.contains(u'=') || localized.contains(u'='))
+        return entryTheLongWay(pair, translation);
+    constexpr QStringView commentStart = u"/* \"";
+    constexpr QStringView commentMiddle = u"\"=\"";
+    constexpr QStringView commentEnd = u"\" */\n\"";
+    constexpr QStringView lineMiddle = u"\" = \"";
+    constexpr QStringView lineEnd = u"\";";
+    QString text;
+    text.reserve(commentStart.size() + key.size() + commentMiddle.size() + 2 * base.size() + commentEnd.size()
+                 + lineMiddle.size() + localized.size() + lineEnd.size());
+    text.append(commentStart).append(key).append(commentMiddle).append(base).append(commentEnd).append(base);
+    text.append(lineMiddle).append(localized).append(lineEnd);
+    const bool done = translation || base.isEmpty() || base == u" ";
+    return LocEntry::initWithReadEntry(std::move(text), pair.comment, done);
 }
 
 // The place of each key among the pairs kept: an open-addressed table of places that holds no copy
@@ -189,9 +227,7 @@ Result<qsizetype> StringsFormat::readText(LocFile &file, QStringView text, const
         return failure(Failure::Kind::Malformed, u"the platform reads no pair from this text"_s, {}, stop.line, stop.column);
     }
     for (const StringsPair &pair : pairs) {
-        LocEntry *entry = file.appendEntry(LocEntry::initWithEntry(entryTextOf(pair)));
-        entry->setComment(pair.comment);
-        translate(*entry, pair, previous, dictionary);
+        file.appendEntry(entryOf(pair, translationOf(pair, previous, dictionary)));
     }
     if (previous) {
         QList<PlistDictionary::Entry> obsolete;

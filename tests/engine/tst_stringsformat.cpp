@@ -101,6 +101,8 @@ private slots:
     void corpusPairs();
     void comments_data();
     void comments();
+    void entriesAsIfTranslatedAfterwards_data();
+    void entriesAsIfTranslatedAfterwards();
     void unreadableSources_data();
     void unreadableSources();
     void binarySource();
@@ -312,6 +314,75 @@ void StringsFormatTest::comments()
     for (const LocEntry *entry : file->allEntries())
         comments.append(entry->comment());
     QTEST(comments, "expected");
+}
+
+void StringsFormatTest::entriesAsIfTranslatedAfterwards_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("translation"); // null: none in the previous version
+    QTest::addColumn<QString>("comment");
+    const QString none;
+    QTest::newRow("translated") << u"greeting"_s << u"Hello"_s << u"Bonjour"_s << u"A note"_s;
+    QTest::newRow("untranslated") << u"greeting"_s << u"Hello"_s << none << QString();
+    QTest::newRow("translation is the base text") << u"ok"_s << u"OK"_s << u"OK"_s << QString();
+    QTest::newRow("empty translation") << u"ok"_s << u"OK"_s << u""_s << QString();
+    QTest::newRow("empty base text") << u"blank"_s << u""_s << none << QString();
+    QTest::newRow("empty base text translated") << u"blank"_s << u""_s << u"Vide"_s << QString();
+    QTest::newRow("both empty") << u"blank"_s << u""_s << u""_s << QString();
+    QTest::newRow("a space") << u"space"_s << u" "_s << none << QString();
+    QTest::newRow("a space translated as a space") << u"space"_s << u" "_s << u" "_s << QString();
+    QTest::newRow("quotes and backslashes") << u"say \"hi\""_s << u"Say \"hi\" in C:\\dir\\"_s
+                                            << u"Dis \\\"salut\\\" \\"_s << QString();
+    QTest::newRow("line breaks and controls") << u"two\nlines"_s << u"One\nTwo\r\tThree\x01"_s << u"Un\nDeux"_s
+                                              << u"Line one\nline two"_s;
+    QTest::newRow("semicolons after quotes") << u"end"_s << u"Ends\";"_s << u"Fin\";\";"_s << QString();
+    QTest::newRow("comment markers in the texts") << u"a*/b"_s << u"/* not a comment */"_s << u"*/ \"=\" /*"_s
+                                                  << QString();
+    QTest::newRow("equals in the key") << u"a=b"_s << u"Value"_s << u"Valeur"_s << QString();
+    QTest::newRow("equals in the base text") << u"sum"_s << u"x = \"y\""_s << u"Somme"_s << QString();
+    QTest::newRow("base text ending as an equals sign") << u"eq"_s << u"a = "_s << none << QString();
+    QTest::newRow("base text ending as an equals sign, translated") << u"eq"_s << u"a = "_s << u"b"_s << QString();
+    QTest::newRow("equals in the translation") << u"sum"_s << u"Sum"_s << u"x = y"_s << QString();
+    QTest::newRow("interface tool's mark in the key") << u"; ObjectID = "_s << u"Title"_s << u"Titre"_s << QString();
+    QTest::newRow("interface tool's mark ending the base text") << u"mark"_s << u"x; ObjectID = "_s << u"y"_s
+                                                                << QString();
+    QTest::newRow("interface tool's mark ending the translation") << u"mark"_s << u"Mark"_s << u"x; ObjectID = "_s
+                                                                  << QString();
+    QTest::newRow("beyond the basic plane") << u"emoji"_s << u"日本語 😀"_s << u"😀 にほんご"_s << u"Ünïcode"_s;
+}
+
+// A source's entries are made with their translations in place: each must be the entry that making it
+// with its base text, then setting its translation and checking it would give.
+void StringsFormatTest::entriesAsIfTranslatedAfterwards()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, translation);
+    QFETCH(QString, comment);
+    const QString source = (comment.isEmpty() ? QString() : u"/* "_s + comment + u" */\n"_s) + qm::stringsFileLine(key, value);
+    const QByteArray previous = translation.isNull() ? QByteArray() : qm::stringsFileLine(key, translation).toUtf8();
+    const std::unique_ptr<LocFile> file = read(source.toUtf8(), previous);
+    QVERIFY(file);
+    QCOMPARE(file->initError(), QString());
+    QCOMPARE(file->allEntries().size(), 1);
+    const LocEntry &read = *file->allEntries().first();
+
+    const QString base = qm::escapeStringsText(value);
+    const QString text = u"/* \""_s + qm::escapeStringsText(key) + u"\"=\""_s + base + u"\" */\n\""_s + base + u"\" = \""_s
+                         + base + u"\";"_s;
+    const std::unique_ptr<LocEntry> afterwards = LocEntry::initWithEntry(text);
+    afterwards->setComment(comment);
+    if (!translation.isNull()) {
+        afterwards->setLocalizedText(translation);
+        afterwards->checkNeedToLocalize();
+    }
+    QCOMPARE(read.entry(), afterwards->entry());
+    QCOMPARE(read.comment(), afterwards->comment());
+    QCOMPARE(read.check(), afterwards->check());
+    QCOMPARE(read.isLeopardNibEntry(), afterwards->isLeopardNibEntry());
+    QCOMPARE(read.baseText(), afterwards->baseText());
+    QCOMPARE(read.localizedText(), afterwards->localizedText());
 }
 
 void StringsFormatTest::reading()
