@@ -23,6 +23,8 @@ private slots:
     void browserKeepsThePairsOfARunBesideIt();
     void browserRemovalStaysRemoved();
     void lockOfAKilledWriterIsLetGo();
+    void runMergesIntoWhatAnotherWriterLeft_data();
+    void runMergesIntoWhatAnotherWriterLeft();
 
 private:
     QString write(const QString &name, const QByteArray &bytes) const
@@ -209,6 +211,56 @@ void DictionaryWritersTest::lockOfAKilledWriterIsLetGo()
     const qm::Status merged = file.mergePairs(pairs);
     QVERIFY2(merged.ok(), merged.ok() ? "" : qPrintable(merged.failure().describe()));
     QCOMPARE(qm::DictionaryFile::readPairs(path)->keys(), (QStringList{u"Open"_s, u"Save"_s}));
+}
+
+void DictionaryWritersTest::runMergesIntoWhatAnotherWriterLeft_data()
+{
+    QTest::addColumn<QByteArray>("left");     // the file as the other writer leaves it; null: removed
+    QTest::addColumn<QByteArray>("expected"); // the file after the run; null: left as the other left it
+    const QByteArray before = "\"Open\" = \"Ouvrir\";\n\"Quit\" = \"Quitter\";\n";
+    QTest::newRow("left as it was") << before << before + "\"Close\" = \"Fermer\";\n";
+    QTest::newRow("a pair added") << before + "\"Save\" = \"Enregistrer\";\n"
+                                  << before + "\"Save\" = \"Enregistrer\";\n\"Close\" = \"Fermer\";\n";
+    QTest::newRow("a translation changed, the size the same")
+        << QByteArray(before).replace("Quitter", "Quittez")
+        << QByteArray(before).replace("Quitter", "Quittez") + "\"Close\" = \"Fermer\";\n";
+    QTest::newRow("removed") << QByteArray() << QByteArray("\"Open\" = \"Ouvrir\";\n\"Close\" = \"Fermer\";\n");
+    QTest::newRow("left cut off") << before + "\"Save\" = \"Enre" << QByteArray();
+}
+
+// A run reads the dictionary for its look-ups, then waits for the lock to merge into it: what
+// another writer did to the file in between is what the run merges into.
+void DictionaryWritersTest::runMergesIntoWhatAnotherWriterLeft()
+{
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, expected);
+    const QString path = write(u"English-French.strings"_s, "\"Open\" = \"Ouvrir\";\n\"Quit\" = \"Quitter\";\n");
+    const QString source = write(u"English.lproj/Localizable.strings"_s, "\"open\" = \"Open\";\n\"close\" = \"Close\";\n");
+    const QString previous = write(u"French.lproj/Localizable.strings"_s, "\"close\" = \"Fermer\";\n");
+    QVERIFY(!path.isEmpty() && !source.isEmpty() && !previous.isEmpty());
+    QProcess holder;
+    holder.start(u"sh"_s, {u"-c"_s, u"exec 9>\"$0\" && flock 9 && echo locked && exec sleep 60"_s,
+                           qm::DictionaryFile(path).lockPath()});
+    QVERIFY(holder.waitForReadyRead(10000));
+
+    QProcess run;
+    const QString out = m_dir->filePath(u"out"_s);
+    qmtest::startCli(run, {u"localize"_s, source, u"--to"_s, out, u"--previous"_s, previous, u"--dictionary"_s, path},
+                     m_dir->path());
+    // The localized file is written before the merge, which then waits for the lock.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out + u"/Localizable.strings"_s), 15000);
+    if (left.isNull())
+        QVERIFY(qm::removeItemAtPath(path).ok());
+    else
+        QVERIFY(qm::writeFileAtomically(path, left).ok());
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+
+    const qmtest::CliRun result = qmtest::finishCli(run);
+    QCOMPARE(qm::readFile(out + u"/Localizable.strings"_s).toOptional(),
+             std::optional<QByteArray>("\"open\" = \"Ouvrir\";\n\"close\" = \"Fermer\";\n"));
+    QCOMPARE(result.exitCode, expected.isNull() ? 1 : 0);
+    QCOMPARE(qm::readFile(path).toOptional(), std::optional<QByteArray>(expected.isNull() ? left : expected));
 }
 
 QM_TEST(DictionaryWritersTest)
