@@ -2,10 +2,13 @@
 
 #include "interface/color.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+
+#include <memory>
 
 namespace qm {
 
@@ -33,7 +36,13 @@ CellDecorations styledCellDecorations(const QStyle &style)
 {
     CellDecorations decorations;
     decorations.statusColor = [](StatusColor status) { return QVariant(colorForStatus(status).toQColor()); };
-    decorations.icon = [](const QString &iconName) { return QVariant(QIcon(iconName)); };
+    // Each icon read once: a row of the Files list asks for its icon at every paint.
+    decorations.icon = [icons = std::make_shared<QHash<QString, QIcon>>()](const QString &iconName) {
+        auto found = icons->constFind(iconName);
+        if (found == icons->cend())
+            found = icons->insert(iconName, QIcon(iconName));
+        return QVariant(*found);
+    };
     decorations.untranslatedIcon = untranslatedIcon(style.pixelMetric(QStyle::PM_SmallIconSize));
     decorations.warningIcon = style.standardIcon(QStyle::SP_MessageBoxWarning);
     decorations.errorIcon = style.standardIcon(QStyle::SP_MessageBoxCritical);
