@@ -2,6 +2,7 @@
 
 #include "interface/itembackground.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -11,17 +12,22 @@ namespace qm {
 
 void SearchHighlightDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyleOptionViewItem cell = option;
-    initStyleOption(&cell, index);
-    // One line, as the plain delegate shows it.
-    QString text = cell.text;
-    text.replace(u'\n', u' ');
-    if (m_searchText.isEmpty() || !text.contains(m_searchText, Qt::CaseInsensitive)) {
+    if (m_searchText.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyle *style = drawItemBackground(painter, cell);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
     const QWidget *widget = option.widget;
+    // One line, as the plain delegate shows it.
+    QString text = cell.text;
+    text.replace(u'\n', u' ');
+    if (!text.contains(m_searchText, Qt::CaseInsensitive)) {
+        // As the plain delegate draws it, from the option already made.
+        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        return;
+    }
+    QStyle *style = drawItemBackground(painter, cell);
     cell.text = text;
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
