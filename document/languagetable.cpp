@@ -13,7 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace qm {
 
-std::optional<PlistDictionary> languageDictionary()
+namespace {
+
+std::optional<PlistDictionary> readLanguageDictionary()
 {
     QFile resource(u":/LanguageTable.plist"_s);
     if (!resource.open(QIODevice::ReadOnly))
@@ -22,6 +24,15 @@ std::optional<PlistDictionary> languageDictionary()
     if (!table || !table->isDictionary())
         return std::nullopt;
     return table->dictionary();
+}
+
+} // namespace
+
+std::optional<PlistDictionary> languageDictionary()
+{
+    // Built into the program, so read once: every search and every file read asks for it.
+    static const std::optional<PlistDictionary> table = readLanguageDictionary();
+    return table;
 }
 
 QString languageTableKey(qint64 number)

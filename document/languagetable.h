@@ -13,7 +13,7 @@ namespace qm {
 class PopUpButton;
 
 // The Language table (the resource ":/LanguageTable.plist"): keys "01", "02", ... whose values hold
-// "name", "key" and "abbreviation". Read anew at every look-up; none when the resource is missing.
+// "name", "key" and "abbreviation", read on first use; none when the resource is missing.
 std::optional<PlistDictionary> languageDictionary();
 
 // The table's key of a language number: its decimal text, with "0" in front of a single character.
