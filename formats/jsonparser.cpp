@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -211,6 +212,7 @@ private:
             ++m_at;
             return true;
         }
+        const size_t first = m_pendingMembers.size();
         for (;;) {
             if (next() != '"')
                 return failed(u"a key in quotes expected"_s);
@@ -226,9 +228,12 @@ private:
             if (!parseValue(value ? &member : nullptr, depth + 1))
                 return false;
             if (value)
-                value->m_members.append({std::move(key), std::move(member)});
-            if (const After after = afterItem('}', indent); after != After::Comma)
+                m_pendingMembers.emplace_back(std::move(key), std::move(member));
+            if (const After after = afterItem('}', indent); after != After::Comma) {
+                if (value)
+                    takePending(m_pendingMembers, first, value->m_members);
                 return after == After::Closed;
+            }
         }
     }
 
@@ -242,15 +247,29 @@ private:
             ++m_at;
             return true;
         }
+        const size_t first = m_pendingItems.size();
         for (;;) {
             JsonValue item;
             if (!parseValue(value ? &item : nullptr, depth + 1))
                 return false;
             if (value)
-                value->m_items.append(std::move(item));
-            if (const After after = afterItem(']', indent); after != After::Comma)
+                m_pendingItems.push_back(std::move(item));
+            if (const After after = afterItem(']', indent); after != After::Comma) {
+                if (value)
+                    takePending(m_pendingItems, first, value->m_items);
                 return after == After::Closed;
+            }
         }
+    }
+
+    // The members or items of a container read from first on, moved into its list made at their count.
+    template<typename T>
+    static void takePending(std::vector<T> &pending, size_t first, QList<T> &into)
+    {
+        into.reserve(qsizetype(pending.size() - first));
+        for (size_t i = first; i < pending.size(); ++i)
+            into.append(std::move(pending[i]));
+        pending.resize(first);
     }
 
     enum class After {
@@ -471,6 +490,10 @@ private:
     QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     std::array<QString, 64> m_sharedKeys; // the last key of each slot, by a hash of its bytes
     Failure m_failure;
+    // The members and items of the containers being read, innermost last: each container's list is
+    // made once, at its size, instead of growing at every member.
+    std::vector<JsonValue::Member> m_pendingMembers;
+    std::vector<JsonValue> m_pendingItems;
 };
 
 Result<JsonDocument> parseJson(const QByteArray &source, qsizetype from, qsizetype to, int lazyDepth)
