@@ -41,11 +41,47 @@ const QString *stringIn(const PlistDictionary *map, const QString &key)
     return value && value->isString() ? &value->text() : nullptr;
 }
 
+// The previous version's pairs the source has a key of, marked as the source's pairs look them up:
+// the rest are kept after the source's pairs.
+class PreviousVersion {
+public:
+    explicit PreviousVersion(const PlistDictionary *map)
+        : m_map(map)
+        , m_looked(map ? size_t(map->size()) : 0, false)
+    {
+    }
+
+    const QString *translation(const QString &key)
+    {
+        const qsizetype at = m_map ? m_map->indexOf(key) : -1;
+        if (at < 0)
+            return nullptr;
+        m_looked[size_t(at)] = true;
+        const PlistValue &value = m_map->at(at).second;
+        return value.isString() ? &value.text() : nullptr;
+    }
+    // The pairs of texts whose keys no translation() asked for, in the previous version's order.
+    PlistDictionary pairsNotLookedUp() const
+    {
+        QList<PlistDictionary::Entry> pairs;
+        for (qsizetype i = 0; m_map && i < m_map->size(); ++i) {
+            const PlistDictionary::Entry &pair = m_map->at(i);
+            if (!m_looked[size_t(i)] && pair.second.isString())
+                pairs.append(pair);
+        }
+        return PlistDictionary::fromEntries(std::move(pairs));
+    }
+
+private:
+    const PlistDictionary *m_map;
+    std::vector<bool> m_looked;
+};
+
 // The previous version by key; else the dictionary by base text, then by key (dictionaries written
 // before held keys).
-const QString *translationOf(const StringsPair &pair, const PlistDictionary *previous, const PlistDictionary *dictionary)
+const QString *translationOf(const StringsPair &pair, PreviousVersion &previous, const PlistDictionary *dictionary)
 {
-    const QString *translation = stringIn(previous, pair.key);
+    const QString *translation = previous.translation(pair.key);
     if (!translation && !pair.value.isEmpty())
         translation = stringIn(dictionary, pair.value);
     if (!translation)
@@ -126,11 +162,6 @@ public:
                 return m_slots[slot] - 1;
         }
         return -1;
-    }
-    bool contains(QStringView key) const
-    {
-        size_t slot = 0;
-        return find(key, slot) >= 0;
     }
     // At most the count given at the start; `slot` from the find() that missed.
     void insert(size_t slot, qsizetype place) { m_slots[slot] = quint32(place + 1); }
@@ -226,17 +257,11 @@ Result<qsizetype> StringsFormat::readText(LocFile &file, QStringView text, const
         const TextPosition stop = textPosition(text, read->unreadFrom);
         return failure(Failure::Kind::Malformed, u"the platform reads no pair from this text"_s, {}, stop.line, stop.column);
     }
-    for (const StringsPair &pair : pairs) {
-        file.appendEntry(entryOf(pair, translationOf(pair, previous, dictionary)));
-    }
-    if (previous) {
-        QList<PlistDictionary::Entry> obsolete;
-        for (const auto &[key, value] : *previous) {
-            if (value.isString() && !keys.contains(key))
-                obsolete.emplaceBack(key, value);
-        }
-        file.setObsoletePairs(PlistDictionary::fromEntries(std::move(obsolete)));
-    }
+    PreviousVersion previousVersion(previous);
+    for (const StringsPair &pair : pairs)
+        file.appendEntry(entryOf(pair, translationOf(pair, previousVersion, dictionary)));
+    if (previous)
+        file.setObsoletePairs(previousVersion.pairsNotLookedUp());
     return pairs.size();
 }
 

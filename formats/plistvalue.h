@@ -141,8 +141,9 @@ public:
     bool isEmpty() const { return m_entries.isEmpty(); }
     QStringList keys() const;
     bool contains(const QString &key) const { return position(key, hashOf(key)) >= 0; }
-    const PlistValue *value(const QString &key) const; // null when absent
-    QString string(const QString &key) const;          // the text under key, or empty
+    const PlistValue *value(const QString &key) const;                                 // null when absent
+    qsizetype indexOf(const QString &key) const { return position(key, hashOf(key)); } // for at(), or -1
+    QString string(const QString &key) const;                                          // the text under key, or empty
 
     // A repeated key takes the new value and keeps its first position (last value wins, as in the
     // platform's text and XML readers).
