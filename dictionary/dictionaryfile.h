@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace qm {
 
@@ -34,8 +35,8 @@ public:
     static Result<PlistDictionary> readPairs(const QString &path);
 
     // Under the lock: `change` gets the pairs of the file as it is now (its own to change) and gives
-    // the bytes to write, which replace the file after a backup of it. A file that does not read is
-    // left as it is.
+    // the bytes to write, which replace the file after a backup of it. A file that does not read, or
+    // already holds exactly those bytes, is left as it is.
     Status update(const std::function<Result<QByteArray>(PlistDictionary &current)> &change) const;
     // Adds an export's pairs as mergeTranslations() does.
     Status mergePairs(const PlistDictionary &pairs) const;
@@ -46,6 +47,8 @@ public:
     Result<QString> setAside() const;
 
 private:
+    // The same, with the bytes the pairs were read from when there is a file.
+    static Result<PlistDictionary> readPairs(const QString &path, std::optional<QByteArray> *bytesRead);
     Status underLock(const std::function<Status()> &work) const;
 
     QString m_path;

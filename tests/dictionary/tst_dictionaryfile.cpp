@@ -6,6 +6,9 @@
 #include "tests/dictionary/dictionarytestsupport.h"
 #include "tests/testsupport.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +94,39 @@ private slots:
         QCOMPARE(merged.failure().kind, Failure::Kind::Malformed);
         QCOMPARE(dicttest::read(path), bytes);
         QVERIFY(DictionaryBackups(path).backups().isEmpty());
+    }
+
+    // A merge that changes no byte of the file leaves it alone: not replaced, no backup.
+    void mergeThatChangesNothingWritesNothing_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a pair the file holds") << u"Open"_s << u"Ouvrir"_s << false;
+        QTest::newRow("an untranslated text the file knows") << u"Open"_s << u"Open"_s << false;
+        QTest::newRow("a new translation") << u"Open"_s << u"Ouvre"_s << true;
+        QTest::newRow("a new text") << u"Quit"_s << u"Quitter"_s << true;
+    }
+    void mergeThatChangesNothingWritesNothing()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, translation);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"English-French.strings"_s);
+        const QByteArray before = "\"Open\" = \"Ouvrir\";\n\"Save\" = \"Enregistrer\";\n";
+        QVERIFY(dicttest::write(path, before));
+        const QDateTime longAgo(QDate(2001, 1, 1), QTime(12, 0), Qt::UTC);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+        PlistDictionary pairs;
+        pairs.insert(base, PlistValue(translation));
+        QVERIFY(DictionaryFile(path).mergePairs(pairs).ok());
+        QCOMPARE(QFileInfo(path).lastModified() != longAgo, written);
+        QCOMPARE(DictionaryBackups(path).backups().size(), written ? 1 : 0);
+        QCOMPARE(dicttest::read(path) != before, written);
     }
 };
 
