@@ -48,13 +48,10 @@ bool isOneOf(const ArchivedObject &object, std::initializer_list<ExpectedClass> 
     return false;
 }
 
-// The value group of an NSNumber: a `*` group with the type code, then one value of that type. The
-// value lies in the number's object, which `value` holds.
-Result<const ArchivedValue *> numberValue(const ArchivedValue &value)
+// The value group of an NSNumber: a `*` group with the type code, then one value of that type, which
+// lies in the object.
+Result<const ArchivedValue *> numberValue(const ArchivedObject &object)
 {
-    if (value.kind != ArchivedValue::Kind::Object)
-        return malformed(u"an object was expected"_s);
-    const ArchivedObject &object = *value.object;
     if (Status known = checkClass(*object.objectClass, kNumberClasses); !known)
         return known.failure();
     if (object.groups.size() != 2 || object.groups.at(0).types != "*" || object.values.size() != 2
@@ -64,6 +61,22 @@ Result<const ArchivedValue *> numberValue(const ArchivedValue &value)
     if (object.groups.at(1).types != code || code.size() != 1)
         return malformed(u"a number whose value does not have its type"_s);
     return &object.values.at(1);
+}
+
+Result<const ArchivedValue *> numberValue(const ArchivedValue &value)
+{
+    if (value.kind != ArchivedValue::Kind::Object)
+        return malformed(u"an object was expected"_s);
+    return numberValue(*value.object);
+}
+
+Result<bool> numberBool(const Result<const ArchivedValue *> &number)
+{
+    if (!number)
+        return number.failure();
+    if ((*number)->kind != ArchivedValue::Kind::Integer)
+        return malformed(u"a number that is not a boolean"_s);
+    return (*number)->integer != 0;
 }
 
 // NSData's contents: the length, then the bytes.
@@ -144,6 +157,10 @@ Result<ArchivedValue> ArchiveDecoder::decodeObject()
 
 Result<bool> ArchiveDecoder::decodeBool()
 {
+    if (m_reader && !atEnd()) {
+        if (const ArchivedObject *held = m_reader->readHeldObject())
+            return numberBool(numberValue(*held));
+    }
     Result<const ArchivedValue *> value = nextSingleValue("an object");
     if (!value)
         return value.failure();
@@ -319,13 +336,7 @@ Result<qint64> archivedInteger(const ArchivedValue &value)
 
 Result<bool> archivedBool(const ArchivedValue &value)
 {
-    Result<const ArchivedValue *> found = numberValue(value);
-    if (!found)
-        return found.failure();
-    const ArchivedValue *number = *found;
-    if (number->kind != ArchivedValue::Kind::Integer)
-        return malformed(u"a number that is not a boolean"_s);
-    return number->integer != 0;
+    return numberBool(numberValue(value));
 }
 
 Result<QByteArray> archivedData(const ArchivedValue &value)

@@ -843,6 +843,25 @@ bool TypedStreamReader::readPlainTextObject(std::shared_ptr<const ArchivedClass>
     return true;
 }
 
+const ArchivedObject *TypedStreamReader::readHeldObject()
+{
+    if (m_againTable >= 0 || !m_readingAgain.empty() || m_data.size() - m_pos < 2)
+        return nullptr;
+    const quint8 typesHead = quint8(m_data[m_pos]);
+    const quint8 head = quint8(m_data[m_pos + 1]);
+    if (isTag(typesHead) || isTag(head))
+        return nullptr;
+    const QByteArray *types = referencedString(typesHead);
+    const qsizetype number = qsizetype(qint8(head)) + kReferenceBase;
+    if (!types || types->size() != 1 || types->front() != '@' || number < 0 || number >= qsizetype(m_table.size()))
+        return nullptr;
+    const TableEntry &entry = m_table[size_t(number)];
+    if (entry.kind != TableEntry::Object || !entry.finished || entry.payload < 0)
+        return nullptr;
+    m_pos += 2;
+    return m_objects[size_t(entry.payload)].get();
+}
+
 bool TypedStreamReader::atEndOfObject() const
 {
     return m_pos < m_data.size() && quint8(m_data[m_pos]) == EndOfObject;

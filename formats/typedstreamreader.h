@@ -51,6 +51,10 @@ public:
     // class read before, whose one group "+" holds the bytes. False, having read nothing, for any
     // other form, which the caller then reads whole.
     bool readPlainTextObject(std::shared_ptr<const ArchivedClass> &objectClass, QByteArray &bytes);
+    // The common form of a small shared value where it is decoded in place (the YES and NO of each
+    // entry): a group "@" holding a one-byte reference to an object the table holds. None, having
+    // read nothing, for any other form, which the caller then reads whole.
+    const ArchivedObject *readHeldObject();
     bool atEndOfObject() const;
     bool endObjectInPlace(qsizetype number);
     bool malformed(const QString &text);

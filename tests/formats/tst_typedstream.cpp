@@ -536,6 +536,64 @@ private slots:
         }
     }
 
+    // Done marks decoded in place, the shared YES and NO taken directly from the stream, read as the
+    // tree reads them; a reference to a shared object that is no number fails as it does there.
+    void boolsInPlaceReadAsTheTreeReadsThem()
+    {
+        const QList<bool> marks = {true, false, true, true, false, false};
+        const QByteArray archive = Archiver::archivedDataWithRootObject([&](Archiver &coder) {
+            coder.encodeObject(archiving::NSArray, [&] {
+                coder.encodeCount(1 + marks.size());
+                coder.encodeUtf8String("");
+                for (const bool mark : marks)
+                    coder.encodeBool(mark);
+            });
+        });
+        // The last mark refers to NO by its one-byte number, just before the list's end: made to
+        // refer to the empty text instead, the object the table holds before them.
+        QByteArray damaged = archive;
+        QCOMPARE(quint8(damaged.at(damaged.size() - 1)), quint8(0x86));
+        Result<ArchivedValue> tree = Unarchiver::unarchiveObjectWithData(archive);
+        QVERIFY(tree);
+        Result<QList<ArchivedValue>> elements = archivedArray(*tree);
+        QVERIFY(elements);
+        QCOMPARE(elements->size(), 1 + marks.size());
+        bool found = false;
+        for (quint8 number = quint8(archive.at(archive.size() - 2)) - 1; !found && number >= 0x92; --number) {
+            damaged[damaged.size() - 2] = char(number);
+            Result<ArchivedValue> damagedTree = Unarchiver::unarchiveObjectWithData(damaged);
+            Result<QList<ArchivedValue>> damagedElements =
+                damagedTree ? archivedArray(*damagedTree) : Result<QList<ArchivedValue>>(damagedTree.failure());
+            found = damagedElements && archivedString(damagedElements->back()).toOptional() == std::optional(QString());
+        }
+        QVERIFY2(found, "no reference to the empty text");
+        for (const bool isDamaged : {false, true}) {
+            const QByteArray &stream = isDamaged ? damaged : archive;
+            Result<QList<ArchivedValue>> expected = archivedArray(*Unarchiver::unarchiveObjectWithData(stream));
+            QVERIFY(expected);
+            SequentialUnarchiver unarchiver(stream);
+            Result<ArchiveDecoder> list = unarchiver.decodeRootObject(kArchivedArrayClasses);
+            QVERIFY(list);
+            QCOMPARE(list->decodeInteger().toOptional(), std::optional<qint64>(expected->size()));
+            QCOMPARE(list->decodeUtf8String().toOptional(), std::optional(QByteArray()));
+            for (qsizetype i = 1; i < expected->size(); ++i) {
+                const Result<bool> mark = archivedBool(expected->at(i));
+                const Result<bool> decoded = list->decodeBool();
+                QCOMPARE(decoded.toOptional(), mark.toOptional());
+                if (!mark) {
+                    QVERIFY(isDamaged);
+                    QCOMPARE(i, expected->size() - 1);
+                    QCOMPARE(decoded.failure().text, mark.failure().text);
+                    QCOMPARE(int(decoded.failure().kind), int(Failure::Kind::Malformed));
+                }
+            }
+            if (!isDamaged) {
+                QVERIFY(list->finish());
+                QVERIFY(unarchiver.finish());
+            }
+        }
+    }
+
     void objectReferredToAgainReadsTheSame()
     {
         Result<ArchivedValue> tree = Unarchiver::unarchiveObjectWithData(kTextTwice);
