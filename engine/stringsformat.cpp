@@ -144,44 +144,57 @@ std::unique_ptr<LocEntry> entryOf(const StringsPair &pair, const QString *transl
 }
 
 // The place of each key among the pairs kept: an open-addressed table of places that holds no copy
-// of the keys, cheaper than a hash of strings for a million of them.
+// of the keys, cheaper than a hash of strings for a million of them. Each slot keeps bits of its key's
+// hash besides, so that a probe compares only the keys that are likely the same.
 class KeyPlaces {
 public:
-    KeyPlaces(const QList<StringsPair> &pairs, qsizetype count)
+    explicit KeyPlaces(const QList<StringsPair> &pairs)
         : m_pairs(pairs)
-        , m_slots(size_t(std::bit_ceil(quint64(std::max<qsizetype>(count, 4)) * 2)), 0)
+        , m_slots(size_t(std::bit_ceil(quint64(std::max<qsizetype>(pairs.size(), 4)) * 2)))
     {
     }
 
-    // The key's place, or -1; its slot in `slot` for an insert().
-    qsizetype find(QStringView key, size_t &slot) const
+    // The key's place, or -1; its slot in `slot` and its hash in `hash` for an insert().
+    qsizetype find(QStringView key, size_t &slot, size_t &hash) const
     {
         const size_t mask = m_slots.size() - 1;
-        for (slot = qHash(key, QHashSeed::globalSeed()) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-            if (m_pairs.at(m_slots[slot] - 1).key == key)
-                return m_slots[slot] - 1;
+        hash = qHash(key, QHashSeed::globalSeed());
+        const quint32 tag = tagOf(hash);
+        for (slot = hash & mask; m_slots[slot].place != 0; slot = (slot + 1) & mask) {
+            const Slot &probed = m_slots[slot];
+            if (probed.tag == tag && m_pairs.at(probed.place - 1).key == key)
+                return probed.place - 1;
         }
         return -1;
     }
-    // At most the count given at the start; `slot` from the find() that missed.
-    void insert(size_t slot, qsizetype place) { m_slots[slot] = quint32(place + 1); }
+    // At most as many as the pairs given at the start; `slot` and `hash` from the find() that missed.
+    void insert(size_t slot, size_t hash, qsizetype place) { m_slots[slot] = Slot{tagOf(hash), quint32(place + 1)}; }
 
 private:
+    struct Slot {
+        quint32 tag = 0;
+        quint32 place = 0; // place + 1, 0 for free
+    };
+    // The bits that do not choose the slot.
+    static quint32 tagOf(size_t hash) { return quint32(quint64(hash) >> 32); }
+
     const QList<StringsPair> &m_pairs;
-    std::vector<quint32> m_slots; // place + 1, 0 for free; at most half full
+    std::vector<Slot> m_slots; // at most half full
 };
 
 // A repeated key is one pair: the first one's place, the last one's value (the platform keeps the last).
-// Done in place, the pairs kept moving up over the repeats; `places` gives each key's place.
-void keepUniquePairs(QList<StringsPair> &pairs, KeyPlaces &places)
+// Done in place, the pairs kept moving up over the repeats.
+void keepUniquePairs(QList<StringsPair> &pairs)
 {
+    KeyPlaces places(pairs);
     qsizetype kept = 0;
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         StringsPair &pair = pairs[i];
         size_t slot = 0;
-        const qsizetype at = places.find(pair.key, slot);
+        size_t hash = 0;
+        const qsizetype at = places.find(pair.key, slot, hash);
         if (at < 0) {
-            places.insert(slot, kept);
+            places.insert(slot, hash, kept);
             if (kept != i)
                 pairs[kept] = std::move(pair);
             ++kept;
@@ -251,8 +264,7 @@ Result<qsizetype> StringsFormat::readText(LocFile &file, QStringView text, const
     if (!read)
         return read.failure();
     QList<StringsPair> &pairs = read->pairs;
-    KeyPlaces keys(pairs, pairs.size());
-    keepUniquePairs(pairs, keys);
+    keepUniquePairs(pairs);
     if (pairs.isEmpty() && read->unreadFrom >= 0) {
         const TextPosition stop = textPosition(text, read->unreadFrom);
         return failure(Failure::Kind::Malformed, u"the platform reads no pair from this text"_s, {}, stop.line, stop.column);
