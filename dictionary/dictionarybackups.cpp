@@ -103,14 +103,14 @@ QList<DictionaryBackup> DictionaryBackups::backups() const
 
 Result<QString> DictionaryBackups::backUpBefore(const QByteArray &replacement) const
 {
-    // Only a file of the same size can hold the replacement already: others need not be read.
     struct stat file {};
     const QByteArray encodedPath = QFile::encodeName(m_path);
     if (::stat(encodedPath.constData(), &file) != 0 && errno == ENOENT)
         return QString();
+    // Anything but a plain file is read whole first: what cannot be read is never replaced.
     std::optional<QByteArray> current;
     const bool linkable = S_ISREG(file.st_mode);
-    if (!linkable || qint64(file.st_size) == replacement.size()) {
+    if (!linkable) {
         Result<QByteArray> read = readFile(m_path);
         if (!read) {
             if (read.failure().kind == Failure::Kind::NotFound)
@@ -120,6 +120,8 @@ Result<QString> DictionaryBackups::backUpBefore(const QByteArray &replacement) c
         if (*read == replacement)
             return QString();
         current = std::move(*read);
+    } else if (fileHoldsExactly(m_path, replacement)) {
+        return QString();
     }
     const QDir folder(folderPath());
     if (Status made = createFolderAtPath(folder.path()); !made)

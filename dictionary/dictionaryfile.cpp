@@ -73,12 +73,7 @@ Result<PlistDictionary> DictionaryFile::pairsOfData(const QByteArray &bytes)
 
 Result<PlistDictionary> DictionaryFile::readPairs(const QString &path)
 {
-    return readPairs(path, nullptr);
-}
-
-Result<PlistDictionary> DictionaryFile::readPairs(const QString &path, std::optional<QByteArray> *bytesRead)
-{
-    Result<QByteArray> bytes = readFile(path);
+    const Result<QByteArray> bytes = readFile(path);
     if (!bytes)
         return bytes.failure().kind == Failure::Kind::NotFound ? Result<PlistDictionary>(PlistDictionary())
                                                                : Result<PlistDictionary>(bytes.failure());
@@ -88,8 +83,6 @@ Result<PlistDictionary> DictionaryFile::readPairs(const QString &path, std::opti
         reason.path = path;
         return reason;
     }
-    if (bytesRead)
-        *bytesRead = std::move(*bytes);
     return pairs;
 }
 
@@ -128,15 +121,14 @@ Status DictionaryFile::underLock(const std::function<Status()> &work) const
 Status DictionaryFile::update(const std::function<Result<QByteArray>(PlistDictionary &current)> &change) const
 {
     return underLock([&]() -> Status {
-        std::optional<QByteArray> before;
-        Result<PlistDictionary> current = readPairs(m_path, &before);
+        Result<PlistDictionary> current = readPairs(m_path);
         if (!current)
             return current.failure();
         const Result<QByteArray> bytes = change(*current);
         if (!bytes)
             return bytes.failure();
         // A change that leaves every byte as it was (an export that teaches nothing new) writes nothing.
-        if (before && *before == *bytes)
+        if (fileHoldsExactly(m_path, *bytes))
             return success();
         return backUpAndWrite(m_path, *bytes);
     });

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 
 namespace qm {
 
@@ -47,8 +46,6 @@ public:
     Result<QString> setAside() const;
 
 private:
-    // The same, with the bytes the pairs were read from when there is a file.
-    static Result<PlistDictionary> readPairs(const QString &path, std::optional<QByteArray> *bytesRead);
     Status underLock(const std::function<Status()> &work) const;
 
     QString m_path;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -344,6 +345,24 @@ Result<QByteArray> readFile(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return failure(Failure::Kind::Unreadable, file.errorString(), path);
     return bytes;
+}
+
+bool fileHoldsExactly(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() != bytes.size())
+        return false;
+    std::vector<char> block(size_t(1) << 16);
+    for (qsizetype at = 0;;) {
+        const qint64 read = file.read(block.data(), qint64(block.size()));
+        if (read < 0 || read > bytes.size() - at)
+            return false;
+        if (read == 0)
+            return at == bytes.size();
+        if (std::memcmp(block.data(), bytes.constData() + at, size_t(read)) != 0)
+            return false;
+        at += read;
+    }
 }
 
 bool fileExistsAtPath(const QString &path)

@@ -37,6 +37,9 @@ Status replaceItemAtPath(const QString &target, const QString &replacement);
 
 // The bytes of a regular file; a folder, a missing path or a read error is a failure.
 Result<QByteArray> readFile(const QString &path);
+// Whether a regular file is at the path holding exactly these bytes, compared a block at a time
+// so that no second copy of a large file is made.
+bool fileHoldsExactly(const QString &path, const QByteArray &bytes);
 
 // Whether anything is at the path (a symbolic link counts by what it points to).
 bool fileExistsAtPath(const QString &path);

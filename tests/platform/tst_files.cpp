@@ -37,6 +37,8 @@ private slots:
     void readFileReadsAFileOfUntoldSize();
     void readFileFailures_data();
     void readFileFailures();
+    void fileHoldsExactly_data();
+    void fileHoldsExactly();
     void existence_data();
     void existence();
     void removeItem_data();
@@ -227,6 +229,55 @@ void FilesTest::readFileFailures()
     QVERIFY(!bytes.ok());
     QCOMPARE(bytes.failure().kind, kind);
     QCOMPARE(bytes.failure().path, path(relative));
+}
+
+namespace {
+
+// Longer than one block of a comparison, so that a difference can lie past the first.
+QByteArray severalBlocks()
+{
+    QByteArray data(200'000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(i * 13 + i / 509);
+    return data;
+}
+
+} // namespace
+
+void FilesTest::fileHoldsExactly_data()
+{
+    QTest::addColumn<QString>("relative"); // of what is compared with the bytes of "data.bin"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("holds");
+    const QByteArray data = severalBlocks();
+    const auto changedAt = [&](qsizetype at) {
+        QByteArray changed = data;
+        changed[at] = char(changed.at(at) ^ 1);
+        return changed;
+    };
+    QTest::newRow("the same bytes") << u"data.bin"_s << data << true;
+    QTest::newRow("the first byte differs") << u"data.bin"_s << changedAt(0) << false;
+    QTest::newRow("a byte of the second block differs") << u"data.bin"_s << changedAt(70'000) << false;
+    QTest::newRow("the last byte differs") << u"data.bin"_s << changedAt(data.size() - 1) << false;
+    QTest::newRow("one byte shorter") << u"data.bin"_s << data.chopped(1) << false;
+    QTest::newRow("one byte longer") << u"data.bin"_s << data + 'x' << false;
+    QTest::newRow("an empty file and no bytes") << u"empty"_s << QByteArray() << true;
+    QTest::newRow("no file and no bytes") << u"missing"_s << QByteArray() << false;
+    QTest::newRow("a folder and no bytes") << u"folder"_s << QByteArray() << false;
+    QTest::newRow("through a link") << u"link"_s << data << true;
+}
+
+void FilesTest::fileHoldsExactly()
+{
+    QFETCH(QString, relative);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, holds);
+    const QByteArray data = severalBlocks();
+    make(u"data.bin"_s, data);
+    make(u"empty"_s, QByteArray());
+    QVERIFY(QDir(m_folder->path()).mkdir(u"folder"_s));
+    QVERIFY(QFile::link(path(u"data.bin"_s), path(u"link"_s)));
+    QCOMPARE(qm::fileHoldsExactly(path(relative), bytes), holds);
 }
 
 void FilesTest::existence_data()
