@@ -269,9 +269,14 @@ Result<qsizetype> StringsFormat::readText(LocFile &file, QStringView text, const
         const TextPosition stop = textPosition(text, read->unreadFrom);
         return failure(Failure::Kind::Malformed, u"the platform reads no pair from this text"_s, {}, stop.line, stop.column);
     }
+    // The translations in a pass of their own: look-ups of one pair after another then wait for
+    // memory together, not each between two entries' allocations.
     PreviousVersion previousVersion(previous);
-    for (const StringsPair &pair : pairs)
-        file.appendEntry(entryOf(pair, translationOf(pair, previousVersion, dictionary)));
+    std::vector<const QString *> translations(size_t(pairs.size()));
+    for (qsizetype i = 0; i < pairs.size(); ++i)
+        translations[size_t(i)] = translationOf(pairs.at(i), previousVersion, dictionary);
+    for (qsizetype i = 0; i < pairs.size(); ++i)
+        file.appendEntry(entryOf(pairs.at(i), translations[size_t(i)]));
     if (previous)
         file.setObsoletePairs(previousVersion.pairsNotLookedUp());
     return pairs.size();
