@@ -34,11 +34,11 @@ inline char16_t foldedAt(const char16_t *table, const char16_t *text, qsizetype 
 } // namespace
 
 CaselessMatcher::CaselessMatcher(QStringView pattern)
+    : m_table(foldTable())
 {
-    const char16_t *table = foldTable();
     m_folded.resize(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i)
-        m_folded[i] = QChar(foldedAt(table, pattern.utf16(), i));
+        m_folded[i] = QChar(foldedAt(m_table, pattern.utf16(), i));
     const qsizetype length = m_folded.size();
     m_shift.fill(qMax<qsizetype>(length, 1));
     for (qsizetype i = 0; i + 1 < length; ++i)
@@ -53,8 +53,8 @@ qsizetype CaselessMatcher::indexIn(QStringView text, qsizetype from) const
         return -1;
     if (length == 0)
         return from;
-    const char16_t *table = foldTable();
-    const auto *pattern = reinterpret_cast<const char16_t *>(m_folded.utf16());
+    const char16_t *table = m_table;
+    const auto *pattern = reinterpret_cast<const char16_t *>(m_folded.constData());
     const char16_t *units = text.utf16();
     const char16_t last = pattern[length - 1];
     for (qsizetype start = from; start + length <= text.size();) {

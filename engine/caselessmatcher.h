@@ -21,6 +21,7 @@ public:
     bool isFoundIn(QStringView text) const { return indexIn(text) >= 0; }
 
 private:
+    const char16_t *m_table; // the folding of every unit, looked up once for all the texts searched
     QString m_folded;
     // Horspool's shift for the last unit of a window, by the low byte of its folded value.
     std::array<qsizetype, 256> m_shift{};
