@@ -245,19 +245,25 @@ PlistFormat::Translations PlistFormat::translationsOfEntries(const QList<LocEntr
     // word (a text holding " = " and quotes cuts into another base word) claims no text.
     Translations translations;
     translations.reserve(entries.size());
-    texts.reserve(texts.size() + entries.size());
     for (const LocEntry *entry : entries) {
         const Word base = entry->baseWord();
         if (wordLength(base) == 0)
             continue;
-        texts.append(entry->entry());
-        const QString &text = texts.constLast(); // its characters stay where they are as the list grows
+        // An entry's own UTF-16 text is viewed where it lies; one held in UTF-8 is converted into
+        // texts, whose characters stay where they are as the list grows.
+        QString converted;
+        QStringView text = entry->entryView(converted);
+        if (!converted.isNull()) {
+            texts.append(std::move(converted));
+            text = texts.constLast();
+        }
         const std::optional<QStringView> value = plainValue(text, *base);
         if (!value)
             continue;
         const QStringView key = QStringView(text).sliced(1, base->size());
-        if (!translations.contains(key))
-            translations.insert(key, replacementOf(*value, key));
+        Replacement &replacement = translations[key]; // one probe: a new key gets a replacement with no value
+        if (!replacement.value.data())
+            replacement = replacementOf(*value, key);
     }
     return translations;
 }

@@ -28,8 +28,9 @@ public:
         QString text() const;
     };
     // Base text -> what the first entry with that base word puts in its place. The views point into
-    // the entries' texts, which translationsOfEntries keeps in a list of the caller's while the map
-    // is used.
+    // the entries' texts, which must stay unchanged while the map is used, or, for texts an entry
+    // holds in UTF-8, into their UTF-16 copies, which translationsOfEntries keeps in a list of the
+    // caller's.
     using Translations = QHash<QStringView, Replacement>;
 
     QStringList extensions() const override;

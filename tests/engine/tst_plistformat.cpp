@@ -1,3 +1,4 @@
+#include "engine/locarchiving.h"
 #include "engine/locentry.h"
 #include "engine/locfile.h"
 #include "engine/plistformat.h"
@@ -228,6 +229,21 @@ void PlistLocalizeTest::localize()
         PlistFormat::localizedTree(base, PlistFormat::translationsOfEntries(pointers(*entries), texts));
     QVERIFY(localized.ok());
     QCOMPARE(*localized, expected);
+
+    // The same entries read back from a project, where their texts stay in the project file's UTF-8.
+    std::vector<std::unique_ptr<qm::LocFile>> files;
+    files.push_back(qm::LocFile::initWithPath(u"/nowhere/Info.plist"_s, {}, {}, qm::FormatEnvironment()));
+    QVERIFY(files.front());
+    files.front()->setAllEntries(std::move(*entries));
+    const QByteArray project = qm::archivedDataWithFiles(files);
+    qm::Result<std::vector<std::unique_ptr<qm::LocFile>>> readBack =
+        qm::unarchiveFilesWithData(project, qm::FormatEnvironment(), project);
+    QVERIFY2(readBack, qPrintable(readBack ? QString() : readBack.failure().describe()));
+    QStringList converted;
+    const qm::Result<PlistValue> fromProject = PlistFormat::localizedTree(
+        base, PlistFormat::translationsOfEntries(readBack->front()->allEntries(), converted));
+    QVERIFY(fromProject.ok());
+    QCOMPARE(*fromProject, expected);
 }
 
 void PlistLocalizeTest::nothingToWrite()
