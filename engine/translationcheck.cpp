@@ -130,12 +130,13 @@ void checkFormat(QStringView base, QStringView translation, QList<TranslationPro
     compareArguments(baseArguments, arguments, problems);
 }
 
-// The text as the program shows it, for the escapes that matter here: \n \t \r \\ \" and \Uxxxx.
-QString shownText(QStringView text)
+// The text as the program shows it, for the escapes that matter here: \n \t \r \\ \" and \Uxxxx:
+// the text itself without a backslash, else made in `shown`.
+QStringView shownText(QStringView text, QString &shown)
 {
     if (!text.contains(u'\\'))
-        return text.toString();
-    QString shown;
+        return text;
+    shown.clear();
     shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -163,7 +164,7 @@ QString shownText(QStringView text)
         default: shown.append(next); break;
         }
     }
-    return shown;
+    return QStringView(shown);
 }
 
 QStringView leadingSpace(QStringView text)
@@ -230,7 +231,7 @@ qsizetype wordCount(QStringView text)
     return words + (inWord && hasLetter);
 }
 
-void checkShape(const QString &base, const QString &translation, QList<TranslationProblem> &problems)
+void checkShape(QStringView base, QStringView translation, QList<TranslationProblem> &problems)
 {
     if (leadingSpace(base) != leadingSpace(translation))
         problems.append(problem(ProblemKind::LeadingWhiteSpace,
@@ -243,8 +244,8 @@ void checkShape(const QString &base, const QString &translation, QList<Translati
     if (baseBreaks != breaks)
         problems.append(problem(ProblemKind::LineBreaks, u"The translation has %@ line breaks, the base text %@."_s,
                                 {QString::number(breaks), QString::number(baseBreaks)}));
-    const QStringView baseEnd = QStringView(base).trimmed();
-    const QStringView end = QStringView(translation).trimmed();
+    const QStringView baseEnd = base.trimmed();
+    const QStringView end = translation.trimmed();
     if (endsWithEllipsis(baseEnd) && !endsWithEllipsis(end))
         problems.append(problem(ProblemKind::MissingEllipsis,
                                 u"The base text ends in an ellipsis and the translation does not."_s));
@@ -297,12 +298,15 @@ QList<TranslationProblem> checkTranslation(QStringView base, QStringView transla
     if (translation.isEmpty())
         return problems;
     if (base == translation) {
-        if (fileHasOtherTranslations && wordCount(shownText(base)) > 1)
+        QString shown;
+        if (fileHasOtherTranslations && wordCount(shownText(base, shown)) > 1)
             problems.append(problem(ProblemKind::Untranslated, u"The translation is the same as the base text."_s));
         return problems;
     }
     checkFormat(base, translation, problems); // the errors
-    checkShape(shownText(base), shownText(translation), problems);
+    QString shownBase;
+    QString shownTranslation;
+    checkShape(shownText(base, shownBase), shownText(translation, shownTranslation), problems);
     return problems;
 }
 
@@ -324,8 +328,11 @@ QList<EntryProblem> checkEntries(const QList<LocEntry *> &entries)
     std::vector<Pair> pairs;
     pairs.reserve(entries.size());
     qsizetype translated = 0;
+    QString buffer; // an entry's text read from a project, converted once for both of its words
     for (const LocEntry *entry : entries) {
-        Pair pair{wordText(entry->baseWord()), wordText(entry->localizedWord())};
+        const QStringView text = entry->entryView(buffer);
+        const std::optional<QStringView> translation = LocEntry::localizedWordViewOf(text);
+        Pair pair{wordText(LocEntry::baseWordOf(text)), translation ? translation->toString() : QString()};
         translated += !pair.translation.isEmpty() && pair.translation != pair.base;
         pairs.push_back(std::move(pair));
     }
