@@ -1,6 +1,7 @@
 #include "bench/benchsupport.h"
 
 #include "dictionary/dictcontroller.h"
+#include "dictionary/dictionaryfile.h"
 #include "dictionary/dictfilter.h"
 #include "dictionary/dictwindowcontroller.h"
 #include "platform/files.h"
@@ -171,6 +172,30 @@ void BM_MergeMillionPairsAgain(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MergeMillionPairsAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An export's merge into the dictionary file: read it under the lock, merge a new translation of
+// every pair, back the old file up and write the new one.
+void BM_MergeIntoDictionaryFile(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QByteArray before = dictionaryFile(count);
+    qm::PlistDictionary pairs;
+    for (const qm::DictEntryPointer &entry : makePairs(count))
+        pairs.insert(*entry->key(), qm::PlistValue(*entry->value() + u" (2)"_s));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"English-French.strings"_s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!qm::writeFileAtomically(path, before).ok()) {
+            state.SkipWithError("cannot write the dictionary file");
+            return;
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(qm::DictionaryFile(path).mergePairs(pairs).ok());
+    }
+    state.counters["bytes"] = double(before.size());
+}
+BENCHMARK(BM_MergeIntoDictionaryFile)->Arg(100'000)->Arg(pairCount)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "bench/benchsupport.h"
 #include "formats/propertylist.h"
+#include "formats/stringsfilewriter.h"
 
 #include <QFile>
 #include <QHash>
@@ -144,6 +145,18 @@ void BM_XmlWriter(benchmark::State &state)
     state.counters["ns/value"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A map as a strings file, as the dictionary is written after every merge.
+void BM_StringsFileWriter(benchmark::State &state)
+{
+    qm::PlistDictionary dictionary;
+    for (int i = 0; i < state.range(0); ++i)
+        dictionary.insert(u"Open the document %1, with some more words"_s.arg(i),
+                          qm::PlistValue(u"Ouvrir le « document » %1, avec d'autres mots"_s.arg(i)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qm::stringsFileStyleData(dictionary));
+    state.counters["ns/value"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -158,6 +171,7 @@ BENCHMARK(BM_XmlListPythonPlistlib)->Apply(sizes)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BinaryList)->Apply(sizes);
 BENCHMARK(BM_BinaryListPythonPlistlib)->Apply(sizes)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_XmlWriter)->Apply(sizes);
+BENCHMARK(BM_StringsFileWriter)->Apply(sizes);
 
 } // namespace
 
