@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +83,21 @@ qsizetype maxUtf8LineLength(qsizetype keyLength, qsizetype valueLength)
     return 6 * (keyLength + valueLength) + 8;
 }
 
+// Whether four UTF-16 units are all ASCII that needs no escape: none at or past 0x80, below a
+// space, a backslash or a quote. Past the first test every lane is below 0x80, so that no sum
+// carries into the lane beside it.
+constexpr bool isPlainAscii(quint64 units)
+{
+    constexpr quint64 lanes = 0x0001000100010001;
+    constexpr quint64 bit7 = 0x80 * lanes;
+    if (units & (0xFF80 * lanes))
+        return false;
+    const quint64 notControl = units + (0x80 - 0x20) * lanes;
+    const quint64 notBackslash = (units ^ (u'\\' * lanes)) + 0x7F * lanes;
+    const quint64 notQuote = (units ^ (u'"' * lanes)) + 0x7F * lanes;
+    return (notControl & notBackslash & notQuote & bit7) == bit7;
+}
+
 // The text escaped as appendEscapedStringsText() escapes it, in UTF-8 exactly as toUtf8() encodes
 // the escaped text, written at `out`, which has room for maxUtf8LineLength() of it.
 char *appendEscapedUtf8(char *out, QStringView text)
@@ -89,6 +105,17 @@ char *appendEscapedUtf8(char *out, QStringView text)
     const char16_t *c = text.utf16();
     const char16_t *const end = c + text.size();
     while (c != end) {
+        // Four units at once while they are ASCII that needs no escape, as most of a dictionary is.
+        while (end - c >= 4) {
+            quint64 units;
+            std::memcpy(&units, c, sizeof units);
+            if (!isPlainAscii(units))
+                break;
+            for (int i = 0; i < 4; ++i)
+                *out++ = char(*c++);
+        }
+        if (c == end)
+            break;
         const char16_t u = *c++;
         if (u < 0x80) {
             if (!needsEscape(QChar(u))) {

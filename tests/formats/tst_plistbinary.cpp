@@ -189,6 +189,13 @@ void StringsFileWriterTest::bytesAreTheTextInUtf8_data()
     QTest::newRow("lone surrogates") << QStringList{QString(high) + u'x', QString(low) + high,
                                                     u"a"_s + high + high + low, QString(high)};
     QTest::newRow("noncharacters") << QStringList{u"\uFFFF\uFFFE"_s, u"\uFDD0"_s};
+    // Each character at the edges of what is written as plain ASCII, at every place of a block.
+    QStringList edges;
+    for (const char16_t special : {u'"', u'\\', u'\n', u'\t', u'\x1f', u' ', u'~', u'\x7f', u'\x80', u'é'}) {
+        for (int at = 0; at <= 9; ++at)
+            edges << QString(at, u'a') + QChar(special) + QString(9 - at, u'b') << QString(at % 5, u'c');
+    }
+    QTest::newRow("escapes and letters at every place") << edges;
     // Far more bytes than units: the buffer must grow past its first size.
     QStringList wide;
     for (int i = 0; i < 2000; ++i)
