@@ -146,21 +146,22 @@ QString resolvedPath(const QString &path, int links = 0)
     return resolvedParent.isEmpty() ? QString() : QDir(resolvedParent).filePath(info.fileName());
 }
 
-// The whole of an open file. A large one goes into memory asked for in huge pages where the system
-// gives them on request: in pages of 4 KiB, the faults that make its memory and the freeing of it
-// cost a big project's reading a good part of its time.
+// The whole of an open file. The memory of a large one is made in one call before it is read: page
+// by page on first touch, the thousands of faults cost a big project's reading a good part of its
+// time. (Huge pages would cost fewer, but wait on the system to compact its memory when it is busy.)
 QByteArray readAllOf(QFile &file)
 {
-#ifdef MADV_HUGEPAGE
-    constexpr qint64 kHugePage = 2 * 1024 * 1024;
+#ifdef MADV_POPULATE_WRITE
+    constexpr qint64 kLarge = 1024 * 1024;
     const qint64 size = file.size();
-    if (size < 2 * kHugePage || size > std::numeric_limits<qsizetype>::max() / 2)
+    if (size < kLarge || size > std::numeric_limits<qsizetype>::max() / 2)
         return file.readAll();
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    const quintptr begin = (quintptr(bytes.data()) + kHugePage - 1) & ~quintptr(kHugePage - 1);
-    const quintptr end = (quintptr(bytes.data()) + quintptr(size)) & ~quintptr(kHugePage - 1);
+    const quintptr pageSize = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr begin = (quintptr(bytes.data()) + pageSize - 1) & ~(pageSize - 1);
+    const quintptr end = (quintptr(bytes.data()) + quintptr(size)) & ~(pageSize - 1);
     if (end > begin)
-        (void)::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE); // only advice
+        (void)::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE); // older systems refuse it
     qsizetype read = 0;
     while (read < bytes.size()) {
         const qint64 got = file.read(bytes.data() + read, bytes.size() - read);

@@ -178,9 +178,9 @@ void FilesTest::atomicWriteIntoAMissingFolderCreatesNothing()
 void FilesTest::readFileGivesEveryByte_data()
 {
     QTest::addColumn<qsizetype>("size");
-    // Past 4 MiB the file is read into memory of huge pages, whose edges lie inside the bytes.
+    // Past 1 MiB the file's memory is made before it is read, its first and last page partly.
     for (qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(16383), qsizetype(16384), qsizetype(16385), qsizetype(3'000'001),
-                           qsizetype(4 << 20) - 1, qsizetype(4 << 20), qsizetype(6 << 20) + 12345})
+                           qsizetype(1 << 20) - 1, qsizetype(1 << 20), qsizetype(4 << 20) - 1, qsizetype(4 << 20), qsizetype(6 << 20) + 12345})
         QTest::addRow("%lld bytes", qlonglong(size)) << size;
 }
 
