@@ -19,6 +19,8 @@ private slots:
     void countsTheRootsEntries();
     void refusesCountWithJson();
     void reportsWhereTheFileBreaks();
+    void saysWhyAFileDoesNotRead_data();
+    void saysWhyAFileDoesNotRead();
 
 private:
     using Run = qmtest::CliRun;
@@ -119,6 +121,41 @@ void PlistCommandTest::reportsWhereTheFileBreaks()
     QCOMPARE(result.exitCode, 1);
     QVERIFY(result.out.isEmpty());
     QCOMPARE(result.err, path + u":3:1: missing semicolon\n"_s);
+}
+
+void PlistCommandTest::saysWhyAFileDoesNotRead_data()
+{
+    QTest::addColumn<QString>("name"); // in a folder of its own: written from bytes, or a folder when they are null
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << u"Missing.plist"_s << QByteArray() << u"no such file"_s;
+    QTest::newRow("a folder") << u"Folder.plist"_s << QByteArray() << u"not a regular file"_s;
+    QTest::newRow("empty") << u"Empty.plist"_s << QByteArray("") << u"the file is empty"_s;
+    QTest::newRow("broken binary list")
+        << u"Broken.plist"_s << QByteArray("bplist00\x01\x02", 10)
+        << u"not a valid binary property list: its trailer's offsets or sizes are out of range"_s;
+}
+
+void PlistCommandTest::saysWhyAFileDoesNotRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    if (!bytes.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    } else if (name.startsWith(u"Folder")) {
+        QVERIFY(QDir().mkpath(path));
+    }
+    for (const QStringList &options : {QStringList(), QStringList{u"--count"_s}}) {
+        const Run result = run(QStringList{path} + options);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QCOMPARE(result.err, path + u": "_s + reason + u'\n');
+    }
 }
 
 QM_TEST(PlistCommandTest)
