@@ -91,6 +91,12 @@ void PlistBinaryTest::fails_data()
     QTest::newRow("32-byte integer") << binaryPropertyList({QByteArray("\x15") + QByteArray(32, '\0')});
     QTest::newRow("2-byte real") << binaryPropertyList({"\x21\x00\x00"});
     QTest::newRow("count marker not an integer") << binaryPropertyList({"\x5F\x51\x01"});
+    // 2^60 + 1 pairs of 8-byte references: their size wraps around to 16 bytes, which are there.
+    QTest::newRow("map whose references' size wraps around")
+        << binaryPropertyList({QByteArray("\xDF\x13\x10\x00\x00\x00\x00\x00\x00\x01", 10) + QByteArray(7, '\0') + '\x01'
+                                   + QByteArray(7, '\0') + '\x01',
+                               "\x51x"},
+                              8);
     QTest::newRow("300 objects with 1-byte references") << [] {
         QList<QByteArray> objects(300, QByteArray("\x08"));
         objects[0] = "\xA1\x01";
