@@ -245,7 +245,14 @@ PlistFormat::Translations PlistFormat::translationsOfEntries(const QList<LocEntr
     // word (a text holding " = " and quotes cuts into another base word) claims no text.
     Translations translations;
     translations.reserve(entries.size());
-    for (const LocEntry *entry : entries) {
+    const qsizetype count = entries.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const LocEntry *entry = entries.at(i);
+        // Entries and their texts lie all over the heap: ask for them a few turns ahead.
+        if (i + 16 < count)
+            entries.at(i + 16)->prefetch();
+        if (i + 8 < count)
+            entries.at(i + 8)->prefetchText();
         const Word base = entry->baseWord();
         if (wordLength(base) == 0)
             continue;
