@@ -73,17 +73,38 @@ Result<PlistDictionary> DictionaryFile::pairsOfData(const QByteArray &bytes)
 
 Result<PlistDictionary> DictionaryFile::readPairs(const QString &path)
 {
-    const Result<QByteArray> bytes = readFile(path);
-    if (!bytes)
-        return bytes.failure().kind == Failure::Kind::NotFound ? Result<PlistDictionary>(PlistDictionary())
-                                                               : Result<PlistDictionary>(bytes.failure());
-    Result<PlistDictionary> pairs = pairsOfData(*bytes);
-    if (!pairs) {
-        Failure reason = pairs.failure();
-        reason.path = path;
-        return reason;
+    return std::move(read(path).pairs);
+}
+
+DictionaryFile::Reading DictionaryFile::read(const QString &path)
+{
+    Reading reading{readFile(path)};
+    if (!reading.bytes) {
+        if (reading.bytes.failure().kind != Failure::Kind::NotFound)
+            reading.pairs = reading.bytes.failure();
+        return reading;
     }
-    return pairs;
+    reading.pairs = pairsOfData(*reading.bytes);
+    if (!reading.pairs) {
+        Failure reason = reading.pairs.failure();
+        reason.path = path;
+        reading.pairs = std::move(reason);
+    }
+    return reading;
+}
+
+std::future<DictionaryFile::Reading> DictionaryFile::readAhead() const
+{
+    // Where no thread can be started, the reading is made when the future is asked for it.
+    return std::async(std::launch::async | std::launch::deferred, &DictionaryFile::read, m_path);
+}
+
+// Another writer may have replaced the file, or removed it, since it was read.
+bool DictionaryFile::stillHolds(const Reading &reading) const
+{
+    if (reading.bytes)
+        return fileHoldsExactly(m_path, *reading.bytes);
+    return reading.bytes.failure().kind == Failure::Kind::NotFound && !QFileInfo::exists(m_path);
 }
 
 // flock(2) on an empty file: the system lets go when the holder ends however it ends, so a killed
@@ -118,10 +139,13 @@ Status DictionaryFile::underLock(const std::function<Status()> &work) const
     return done;
 }
 
-Status DictionaryFile::update(const std::function<Result<QByteArray>(PlistDictionary &current)> &change) const
+Status DictionaryFile::update(const std::function<Result<QByteArray>(PlistDictionary &current)> &change,
+                              std::optional<Reading> earlier) const
 {
     return underLock([&]() -> Status {
-        Result<PlistDictionary> current = readPairs(m_path);
+        Result<PlistDictionary> current =
+            earlier && stillHolds(*earlier) ? std::move(earlier->pairs) : readPairs(m_path);
+        earlier.reset(); // its bytes are not needed any more
         if (!current)
             return current.failure();
         const Result<QByteArray> bytes = change(*current);
@@ -134,12 +158,14 @@ Status DictionaryFile::update(const std::function<Result<QByteArray>(PlistDictio
     });
 }
 
-Status DictionaryFile::mergePairs(const PlistDictionary &pairs) const
+Status DictionaryFile::mergePairs(const PlistDictionary &pairs, std::optional<Reading> earlier) const
 {
-    return update([&](PlistDictionary &current) -> Result<QByteArray> {
-        mergeTranslations(current, pairs);
-        return stringsFileStyleData(current);
-    });
+    return update(
+        [&](PlistDictionary &current) -> Result<QByteArray> {
+            mergeTranslations(current, pairs);
+            return stringsFileStyleData(current);
+        },
+        std::move(earlier));
 }
 
 Status DictionaryFile::replace(const QByteArray &bytes) const

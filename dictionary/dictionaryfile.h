@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
 
 namespace qm {
 
@@ -33,12 +35,24 @@ public:
     // what a save of an empty list leaves.
     static Result<PlistDictionary> readPairs(const QString &path);
 
+    // The file as it was read once, without the lock: its bytes, and their pairs.
+    struct Reading {
+        Result<QByteArray> bytes = QByteArray();
+        Result<PlistDictionary> pairs = PlistDictionary();
+    };
+    static Reading read(const QString &path);
+    // Reads the file on a thread of its own, so that its parse runs beside other work (the localized
+    // files' writing) rather than under the lock after it; the future hands the reading over.
+    std::future<Reading> readAhead() const;
+
     // Under the lock: `change` gets the pairs of the file as it is now (its own to change) and gives
     // the bytes to write, which replace the file after a backup of it. A file that does not read, or
-    // already holds exactly those bytes, is left as it is.
-    Status update(const std::function<Result<QByteArray>(PlistDictionary &current)> &change) const;
+    // already holds exactly those bytes, is left as it is. An earlier reading of the file stands for
+    // it when the file still holds exactly the bytes read; otherwise the file is read again.
+    Status update(const std::function<Result<QByteArray>(PlistDictionary &current)> &change,
+                  std::optional<Reading> earlier = std::nullopt) const;
     // Adds an export's pairs as mergeTranslations() does.
-    Status mergePairs(const PlistDictionary &pairs) const;
+    Status mergePairs(const PlistDictionary &pairs, std::optional<Reading> earlier = std::nullopt) const;
     // Puts the bytes in place whatever the file holds now (a restore), with a backup of it.
     Status replace(const QByteArray &bytes) const;
     // Moves the file, which the user chose not to keep in use, to a free name beside it
@@ -47,6 +61,7 @@ public:
 
 private:
     Status underLock(const std::function<Status()> &work) const;
+    bool stillHolds(const Reading &reading) const;
 
     QString m_path;
     std::chrono::milliseconds m_wait;

@@ -3,6 +3,7 @@
 #include "formats/plistbinarywriter.h"
 #include "formats/propertylist.h"
 #include "formats/stringsfilewriter.h"
+#include "platform/files.h"
 #include "tests/dictionary/dictionarytestsupport.h"
 #include "tests/testsupport.h"
 
@@ -127,6 +128,61 @@ private slots:
         QCOMPARE(QFileInfo(path).lastModified() != longAgo, written);
         QCOMPARE(DictionaryBackups(path).backups().size(), written ? 1 : 0);
         QCOMPARE(dicttest::read(path) != before, written);
+    }
+
+    // The file is read ahead of the lock, then another writer changes it before the merge takes the
+    // lock: the merge goes into the file as that writer left it, never into the reading.
+    void mergeGoesIntoWhatChangedSinceTheReadingAhead_data()
+    {
+        QTest::addColumn<QByteArray>("read");     // the file when it is read ahead; null: none
+        QTest::addColumn<QByteArray>("left");     // the file at the merge; null: removed
+        QTest::addColumn<bool>("inPlace");        // rewritten in place, its size and time kept
+        QTest::addColumn<QByteArray>("expected"); // null: the merge fails and leaves the file as it was left
+        const QByteArray before = "\"Open\" = \"Ouvrir\";\n\"Quit\" = \"Quitter\";\n";
+        const QByteArray close = "\"Close\" = \"Fermer\";\n";
+        const QByteArray changed = QByteArray(before).replace("Quitter", "Quittez");
+        QTest::newRow("left as it was") << before << before << false << before + close;
+        QTest::newRow("a pair added") << before << before + "\"Save\" = \"Enregistrer\";\n"
+                                      << false
+                                      << before + "\"Save\" = \"Enregistrer\";\n" + close;
+        QTest::newRow("a translation changed, the size the same") << before << changed << false << changed + close;
+        QTest::newRow("rewritten in place, its size and time the same") << before << changed << true << changed + close;
+        QTest::newRow("removed") << before << QByteArray() << false << close;
+        QTest::newRow("made where there was none") << QByteArray() << before << false << before + close;
+        QTest::newRow("left cut off") << before << before + "\"Save\" = \"Enre" << false << QByteArray();
+        QTest::newRow("mended after it did not read") << before + "\"Save\" = \"Enre" << before << false << before + close;
+    }
+    void mergeGoesIntoWhatChangedSinceTheReadingAhead()
+    {
+        QFETCH(QByteArray, read);
+        QFETCH(QByteArray, left);
+        QFETCH(bool, inPlace);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"English-French.strings"_s);
+        if (!read.isNull())
+            QVERIFY(dicttest::write(path, read));
+        const DictionaryFile file(path);
+        DictionaryFile::Reading reading = file.readAhead().get();
+        QCOMPARE(reading.bytes.toOptional(), read.isNull() ? std::nullopt : std::optional<QByteArray>(read));
+
+        if (left.isNull()) {
+            QVERIFY(removeItemAtPath(path).ok());
+        } else if (inPlace) {
+            const QDateTime time = QFileInfo(path).lastModified();
+            QFile same(path);
+            QVERIFY(same.open(QIODevice::ReadWrite) && same.write(left) == left.size());
+            QVERIFY(same.setFileTime(time, QFileDevice::FileModificationTime));
+        } else {
+            QVERIFY(dicttest::write(path, left));
+        }
+        PlistDictionary pairs;
+        pairs.insert(u"Close"_s, PlistValue(u"Fermer"_s));
+        const Status merged = file.mergePairs(pairs, std::move(reading));
+        QCOMPARE(merged.ok(), !expected.isNull());
+        if (!merged.ok())
+            QCOMPARE(merged.failure().kind, Failure::Kind::Malformed);
+        QCOMPARE(dicttest::read(path), expected.isNull() ? left : expected);
     }
 };
 
