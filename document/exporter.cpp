@@ -80,6 +80,10 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files, s
     const QList<const LocFile *> unreadable = unreadableTargets(files, *folder);
     const bool replaceUnreadable = unreadable.isEmpty() || shouldReplaceUnreadable(unreadable);
     m_document.setLoadingFiles(true);
+    // The dictionary is read and parsed while the files are written, for the merge that follows them.
+    std::future<DictionaryFile::Reading> dictionaryRead;
+    if (const Word dictionary = m_document.dictionaryPath())
+        dictionaryRead = DictionaryFile(*dictionary).readAhead();
     PlistDictionary pairs;
     QSet<QString> swept;
     // An export stopped halfway would leave a bundle half localized: it runs to its end.
@@ -117,7 +121,7 @@ ExportReport Exporter::makeLocalizedFiles(const QList<const LocFile *> &files, s
         mergeTranslations(pairs, *written);
     }
     m_userInterface.endProgress();
-    const Result<QString> dictionary = saveDictionary(pairs);
+    const Result<QString> dictionary = saveDictionary(pairs, std::move(dictionaryRead));
     if (dictionary)
         report.dictionaryWrittenTo = *dictionary;
     else
@@ -283,7 +287,7 @@ QString Exporter::pathInSourceBundle(const QString &path)
     return {};
 }
 
-Result<QString> Exporter::saveDictionary(const PlistDictionary &pairs)
+Result<QString> Exporter::saveDictionary(const PlistDictionary &pairs, std::future<DictionaryFile::Reading> dictionaryRead)
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.post(dictWillExportFileNotification(), &m_document);
@@ -291,7 +295,10 @@ Result<QString> Exporter::saveDictionary(const PlistDictionary &pairs)
     Result<QString> written = failure(Failure::Kind::Unsupported, u"the language pair has no dictionary"_s);
     if (path) {
         QString target = *path;
-        Status status = DictionaryFile(target).mergePairs(pairs);
+        std::optional<DictionaryFile::Reading> earlier;
+        if (dictionaryRead.valid())
+            earlier = dictionaryRead.get();
+        Status status = DictionaryFile(target).mergePairs(pairs, std::move(earlier));
         // A file that does not read is never replaced: the pairs go beside it.
         const bool unreadable = !status && status.failure().kind == Failure::Kind::Malformed;
         if (unreadable) {

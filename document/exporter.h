@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/dictionaryfile.h"
 #include "engine/word.h"
 #include "formats/plistvalue.h"
 #include "platform/result.h"
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <optional>
 
 namespace qm {
@@ -45,8 +47,9 @@ public:
     Word selectLocalizedFolder(const Word &sourcePath);
     // Merges the pairs into the dictionary file. A dictionary file that exists but cannot be read is
     // left as it was: the pairs go to the same name with ".new" added (merged into what an earlier
-    // export put there) and the user is told. Gives the path written.
-    Result<QString> saveDictionary(const PlistDictionary &pairs);
+    // export put there) and the user is told. Gives the path written. A reading of the dictionary
+    // begun before the files were written is taken where the file has not changed since.
+    Result<QString> saveDictionary(const PlistDictionary &pairs, std::future<DictionaryFile::Reading> dictionaryRead = {});
 
     // Where a source of a bundle inside the source bundle (a framework, a plug-in) goes in the bundle
     // exported into: the target folder of the same resources folder there, made when missing. Sources

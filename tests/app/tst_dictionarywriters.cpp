@@ -25,6 +25,8 @@ private slots:
     void lockOfAKilledWriterIsLetGo();
     void runMergesIntoWhatAnotherWriterLeft_data();
     void runMergesIntoWhatAnotherWriterLeft();
+    void exportMergesIntoWhatAnotherWriterLeft_data() { runMergesIntoWhatAnotherWriterLeft_data(); }
+    void exportMergesIntoWhatAnotherWriterLeft();
 
 private:
     QString write(const QString &name, const QByteArray &bytes) const
@@ -261,6 +263,49 @@ void DictionaryWritersTest::runMergesIntoWhatAnotherWriterLeft()
              std::optional<QByteArray>("\"open\" = \"Ouvrir\";\n\"close\" = \"Fermer\";\n"));
     QCOMPARE(result.exitCode, expected.isNull() ? 1 : 0);
     QCOMPARE(qm::readFile(path).toOptional(), std::optional<QByteArray>(expected.isNull() ? left : expected));
+}
+
+// An export reads the dictionary while it writes the files, then waits for the lock to merge: what
+// another writer did to the file in between is what the export merges into. A file left unreadable
+// stays as it is, the pairs going beside it.
+void DictionaryWritersTest::exportMergesIntoWhatAnotherWriterLeft()
+{
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, expected);
+    const QString path = write(u"data/Quillmere/English-French.strings"_s, "\"Open\" = \"Ouvrir\";\n\"Quit\" = \"Quitter\";\n");
+    const QString source = write(u"English.lproj/Localizable.strings"_s, "\"open\" = \"Open\";\n\"close\" = \"Close\";\n");
+    const QString previous = write(u"French.lproj/Localizable.strings"_s, "\"close\" = \"Fermer\";\n");
+    QVERIFY(path == dictionary() && !source.isEmpty() && !previous.isEmpty());
+    const QString project = m_dir->filePath(u"Job.qmproj"_s);
+    const auto cli = [this](const QStringList &arguments) { return qmtest::runCli(arguments, m_dir->path()); };
+    QCOMPARE(cli({u"project"_s, u"new"_s, project, u"--base"_s, u"English"_s, u"--target"_s, u"French"_s}).exitCode, 0);
+    const qmtest::CliRun added = cli({u"project"_s, u"add"_s, project, source, u"--previous"_s, previous});
+    QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+    QProcess holder;
+    holder.start(u"sh"_s, {u"-c"_s, u"exec 9>\"$0\" && flock 9 && echo locked && exec sleep 60"_s,
+                           qm::DictionaryFile(path).lockPath()});
+    QVERIFY(holder.waitForReadyRead(10000));
+
+    QProcess run;
+    const QString out = m_dir->filePath(u"out"_s);
+    QVERIFY(QDir().mkpath(out));
+    qmtest::startCli(run, {u"project"_s, u"export"_s, project, u"--to"_s, out, u"--yes"_s}, m_dir->path());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out + u"/Localizable.strings"_s), 15000);
+    if (left.isNull())
+        QVERIFY(qm::removeItemAtPath(path).ok());
+    else
+        QVERIFY(qm::writeFileAtomically(path, left).ok());
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+
+    const qmtest::CliRun result = qmtest::finishCli(run);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    QCOMPARE(qm::readFile(out + u"/Localizable.strings"_s).toOptional(),
+             std::optional<QByteArray>("\"open\" = \"Ouvrir\";\n\"close\" = \"Fermer\";\n"));
+    QCOMPARE(qm::readFile(path).toOptional(), std::optional<QByteArray>(expected.isNull() ? left : expected));
+    QCOMPARE(qm::readFile(path + u".new"_s).toOptional(),
+             expected.isNull() ? std::optional<QByteArray>("\"Open\" = \"Ouvrir\";\n\"Close\" = \"Fermer\";\n")
+                               : std::nullopt);
 }
 
 QM_TEST(DictionaryWritersTest)
