@@ -129,6 +129,9 @@ QString IbtoolFormat::localizedStringsText(const QList<LocEntry *> &entries, Pli
 void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,
                         const FormatEnvironment &environment) const
 {
+    // The dictionary is read while the tools run, and recorded (for a source the tool reads) after
+    // everything else, as if read last.
+    std::future<InputMap> dictionaryRead = readAside(dictionaryPath, readInputMap);
     ToolStringsFiles sourceFiles;
     Result<QString> sourceRun = QString();
     const std::optional<QString> text = generatedStrings(environment.ibtoolPath, file.path(), sourceFiles, sourceRun);
@@ -185,8 +188,7 @@ void IbtoolFormat::read(LocFile &file, const QString &dictionaryPath, const QStr
     }
 
     if (text) {
-        const std::optional<PlistDictionary> dictionary =
-            inputMapAtPath(file, dictionaryPath);
+        const std::optional<PlistDictionary> dictionary = recordedInput(file, dictionaryRead.get());
         for (std::unique_ptr<LocEntry> &entry :
              ibtoolParseEntries(*text, previousText, dictionary ? &*dictionary : nullptr, englishText))
             file.appendEntry(std::move(entry));

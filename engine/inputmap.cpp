@@ -1,6 +1,5 @@
 #include "engine/inputmap.h"
 
-#include "engine/locfile.h"
 #include "formats/propertylist.h"
 #include "formats/textfile.h"
 #include "platform/files.h"
@@ -9,26 +8,27 @@ using namespace Qt::StringLiterals;
 
 namespace qm {
 
-std::optional<PlistDictionary> inputMapAtPath(LocFile &file, const QString &path, TextEncoding *encoding)
+InputMap readInputMap(const QString &path)
 {
+    InputMap input;
     if (path.isEmpty())
-        return std::nullopt;
+        return input;
     const Result<QByteArray> bytes = readFile(path);
     if (!bytes) {
         if (bytes.failure().kind != Failure::Kind::NotFound)
-            file.addUnreadableInput(bytes.failure());
-        return std::nullopt;
+            input.unreadable = bytes.failure();
+        return input;
     }
     Result<PlistValue> value = readPropertyList(*bytes);
     if (!value || !value->isDictionary()) {
         Failure reason = value ? failure(Failure::Kind::Malformed, u"not a strings file: it holds no pairs"_s) : value.failure();
         reason.path = path;
-        file.addUnreadableInput(reason);
-        return std::nullopt;
+        input.unreadable = std::move(reason);
+        return input;
     }
-    if (encoding)
-        *encoding = textEncodingOfData(*bytes);
-    return value->dictionary();
+    input.encoding = textEncodingOfData(*bytes);
+    input.value = value->dictionary();
+    return input;
 }
 
 } // namespace qm

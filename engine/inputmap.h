@@ -2,37 +2,69 @@
 
 #include "engine/locfile.h"
 #include "formats/plistvalue.h"
+#include "formats/textfile.h"
 #include "platform/files.h"
+#include "platform/result.h"
 
 #include <QString>
 
+#include <future>
 #include <optional>
 #include <type_traits>
 
 namespace qm {
 
-enum class TextEncoding;
+// A previous version or dictionary read beside a source, away from the file so that it can be read
+// on a thread of its own: no value when no path is given or nothing is there; a file that is there
+// but does not read gives why, for the caller to record in the file, so that the flows can refuse
+// to go on without it.
+template<typename Value>
+struct Input {
+    std::optional<Value> value;
+    std::optional<Failure> unreadable;
+};
 
-// A previous version or dictionary read beside a source: none when no path is given or nothing is
-// there; a file that is there but holds no map is recorded in the file as unreadable and read as
-// none, so that the flows can refuse to go on without it.
-std::optional<PlistDictionary> inputMapAtPath(LocFile &file, const QString &path, TextEncoding *encoding = nullptr);
+// A map of texts, with the encoding of its bytes (which a localized strings file keeps).
+struct InputMap : Input<PlistDictionary> {
+    TextEncoding encoding = TextEncoding::Utf8;
+};
 
-// A previous version that `read` reads from its path into a Result: none when no path is given or
-// nothing is there; one that does not read is recorded in the file as unreadable and read as none.
+InputMap readInputMap(const QString &path);
+
+// A previous version that `read` reads from its path into a Result.
 template<typename Read>
-auto previousVersionAtPath(LocFile &file, const QString &path, Read read)
+auto readPreviousVersion(const QString &path, Read read)
 {
     using Version = std::decay_t<decltype(*read(path))>;
-    std::optional<Version> previous;
+    Input<Version> previous;
     if (!path.isEmpty() && fileExistsAtPath(path)) {
         auto version = read(path);
         if (version)
-            previous = std::move(version).value();
+            previous.value = std::move(version).value();
         else
-            file.addUnreadableInput(version.failure());
+            previous.unreadable = version.failure();
     }
     return previous;
+}
+
+// The value of an input, with why there is none recorded in the file. LocFile is not thread-safe:
+// on the file's thread, one input after another in the order the read has always named them.
+template<typename Value>
+std::optional<Value> recordedInput(LocFile &file, Input<Value> &&input)
+{
+    if (input.unreadable)
+        file.addUnreadableInput(*input.unreadable);
+    return std::move(input.value);
+}
+
+// Starts read(path) on a thread of its own (on the caller's, in get(), for no path or when the
+// system makes no more threads); get() waits for what it read and hands it over. The thread shares
+// nothing with the caller: it builds its own objects from its own copy of the path.
+template<typename Read>
+auto readAside(const QString &path, Read read)
+{
+    const std::launch policy = path.isEmpty() ? std::launch::deferred : std::launch::async | std::launch::deferred;
+    return std::async(policy, std::move(read), path);
 }
 
 } // namespace qm

@@ -74,7 +74,7 @@ private:
         } else {
             std::optional<PlistDictionary> dictionary;
             if (m_tempDictPath)
-                dictionary = inputMapAtPath(m_file, *std::exchange(m_tempDictPath, std::nullopt));
+                dictionary = recordedInput(m_file, readInputMap(*std::exchange(m_tempDictPath, std::nullopt)));
             m_entries = NibtoolFormat::parseEntriesWithOriginal(*m_nibResult, output, dictionary ? &*dictionary : nullptr);
         }
         // Away from the tool's signals: an observer of the notification may release the file, and the

@@ -287,6 +287,10 @@ void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QSt
 {
     if (QFileInfo(file.path()).suffix() != u"strings")
         return;
+    // The previous version and the dictionary are read beside the source, and recorded (for a source
+    // that reads as a strings file) after it, as if read after it.
+    std::future<InputMap> previousRead = readAside(previousPath, readInputMap);
+    std::future<InputMap> dictionaryRead = readAside(dictionaryPath, readInputMap);
     const Result<QString> text = sourceText(file.path());
     if (!text) {
         file.setInitError(text.failure().text);
@@ -303,10 +307,10 @@ void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QSt
         return;
     }
 
-    TextEncoding encoding = TextEncoding::Utf8;
-    const std::optional<PlistDictionary> previous = inputMapAtPath(file, previousPath, &encoding);
-    const std::optional<PlistDictionary> dictionary = inputMapAtPath(file, dictionaryPath);
-    file.setLocalizedEncoding(encoding);
+    InputMap previousInput = previousRead.get();
+    file.setLocalizedEncoding(previousInput.encoding);
+    const std::optional<PlistDictionary> previous = recordedInput(file, std::move(previousInput));
+    const std::optional<PlistDictionary> dictionary = recordedInput(file, dictionaryRead.get());
     const Result<qsizetype> pairs =
         readText(file, *text, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr);
     if (!pairs) {
