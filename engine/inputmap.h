@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/result.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <future>
@@ -57,14 +58,19 @@ std::optional<Value> recordedInput(LocFile &file, Input<Value> &&input)
     return std::move(input.value);
 }
 
-// Starts read(path) on a thread of its own (on the caller's, in get(), for no path or when the
-// system makes no more threads); get() waits for what it read and hands it over. The thread shares
-// nothing with the caller: it builds its own objects from its own copy of the path.
+// What read(path) gives, read on a thread of its own for a file large enough to be worth one (when
+// the system makes no more threads, in get()), else at once on the caller's, in the order the caller
+// reads; get() waits for it and hands it over. The thread shares nothing with the caller: it builds
+// its own objects from its own copy of the path.
 template<typename Read>
 auto readAside(const QString &path, Read read)
 {
-    const std::launch policy = path.isEmpty() ? std::launch::deferred : std::launch::async | std::launch::deferred;
-    return std::async(policy, std::move(read), path);
+    constexpr qint64 kWorthAThread = 1024 * 1024;
+    if (QFileInfo(path).size() >= kWorthAThread)
+        return std::async(std::launch::async | std::launch::deferred, std::move(read), path);
+    std::promise<std::invoke_result_t<Read, const QString &>> done;
+    done.set_value(read(path));
+    return done.get_future();
 }
 
 } // namespace qm

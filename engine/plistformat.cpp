@@ -167,13 +167,10 @@ QStringList PlistFormat::exchangeIds(const LocFile &file) const
 void PlistFormat::extractPlistDataWithDictionary(LocFile &file, const QString &dictionaryPath,
                                                  const QString &previousPath)
 {
-    std::future<InputMap> dictionaryRead = readAside(dictionaryPath, readInputMap);
-    std::future<Input<PlistValue>> previousRead = readAside(previousPath, [](const QString &path) {
-        return readPreviousVersion(path, [](const QString &version) { return readPropertyListFile(version); });
-    });
+    const std::optional<PlistDictionary> dictionary = recordedInput(file, readInputMap(dictionaryPath));
+    const std::optional<PlistValue> previous = recordedInput(
+        file, readPreviousVersion(previousPath, [](const QString &path) { return readPropertyListFile(path); }));
     const Result<PlistValue> base = readPropertyListFile(file.path());
-    const std::optional<PlistDictionary> dictionary = recordedInput(file, dictionaryRead.get());
-    const std::optional<PlistValue> previous = recordedInput(file, previousRead.get());
     if (!base) {
         file.setInitError(base.failure().describe());
     } else {

@@ -150,13 +150,6 @@ void StringCatalogFormat::applyEntries(StringCatalog &catalog, const LocFile &fi
 void StringCatalogFormat::read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,
                                const FormatEnvironment &environment) const
 {
-    // The previous version and the dictionary are read beside the source, and recorded (for a source
-    // that reads) after it, as if read after it. The catalog itself given as its previous version is
-    // read as none.
-    const bool itself = QFileInfo(previousPath) == QFileInfo(file.path());
-    std::future<Input<StringCatalog>> previousRead =
-        readAside(itself ? QString() : previousPath, [](const QString &path) { return readPreviousVersion(path, catalogAtPath); });
-    std::future<InputMap> dictionaryRead = readAside(dictionaryPath, readInputMap);
     const Result<StringCatalog> catalog = catalogAtPath(file.path());
     if (!catalog) {
         file.setInitError(catalog.failure().describe());
@@ -168,8 +161,11 @@ void StringCatalogFormat::read(LocFile &file, const QString &dictionaryPath, con
         file.finishReadingFile();
         return;
     }
-    const std::optional<StringCatalog> previous = recordedInput(file, previousRead.get());
-    const std::optional<PlistDictionary> dictionary = recordedInput(file, dictionaryRead.get());
+    // The catalog itself given as its previous version is read as none.
+    const bool itself = QFileInfo(previousPath) == QFileInfo(file.path());
+    const std::optional<StringCatalog> previous =
+        recordedInput(file, readPreviousVersion(itself ? QString() : previousPath, catalogAtPath));
+    const std::optional<PlistDictionary> dictionary = recordedInput(file, readInputMap(dictionaryPath));
     readCatalog(file, *catalog, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr,
                 environment.targetLanguage);
     if (file.allEntries().isEmpty() && file.initError().isEmpty())

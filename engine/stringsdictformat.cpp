@@ -129,19 +129,14 @@ QByteArray StringsDictFormat::localizedData(const StringsDict &source, const Loc
 void StringsDictFormat::read(LocFile &file, const QString &dictionaryPath, const QString &previousPath,
                              const FormatEnvironment &environment) const
 {
-    // The previous version and the dictionary are read beside the source, and recorded (for a source
-    // that reads) after it, as if read after it.
-    std::future<Input<StringsDict>> previousRead =
-        readAside(previousPath, [](const QString &path) { return readPreviousVersion(path, rulesAtPath); });
-    std::future<InputMap> dictionaryRead = readAside(dictionaryPath, readInputMap);
     const Result<StringsDict> source = rulesAtPath(file.path());
     if (!source) {
         file.setInitError(source.failure().describe());
         file.finishReadingFile();
         return;
     }
-    const std::optional<StringsDict> previous = recordedInput(file, previousRead.get());
-    const std::optional<PlistDictionary> dictionary = recordedInput(file, dictionaryRead.get());
+    const std::optional<StringsDict> previous = recordedInput(file, readPreviousVersion(previousPath, rulesAtPath));
+    const std::optional<PlistDictionary> dictionary = recordedInput(file, readInputMap(dictionaryPath));
     readRules(file, *source, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr,
               pluralCategoriesForLanguage(environment.targetLanguage));
     if (file.allEntries().isEmpty() && file.initError().isEmpty())

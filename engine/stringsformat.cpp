@@ -287,11 +287,14 @@ void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QSt
 {
     if (QFileInfo(file.path()).suffix() != u"strings")
         return;
-    // The previous version and the dictionary are read beside the source, and recorded (for a source
-    // that reads as a strings file) after it, as if read after it.
-    std::future<InputMap> previousRead = readAside(previousPath, readInputMap);
-    std::future<InputMap> dictionaryRead = readAside(dictionaryPath, readInputMap);
-    const Result<QString> text = sourceText(file.path());
+    // The source is read on a thread of its own while this one reads the previous version and the
+    // dictionary: building their maps makes many small allocations, which a thread's own heap makes
+    // more slowly, page by page, than this one's. What the inputs hold and why they do not read is
+    // recorded after the source, as if read after it, for a source that reads as a strings file.
+    std::future<Result<QString>> sourceRead = readAside(file.path(), sourceText);
+    InputMap previousInput = readInputMap(previousPath);
+    InputMap dictionaryInput = readInputMap(dictionaryPath);
+    const Result<QString> text = sourceRead.get();
     if (!text) {
         file.setInitError(text.failure().text);
         file.finishReadingFile();
@@ -307,10 +310,9 @@ void StringsFormat::read(LocFile &file, const QString &dictionaryPath, const QSt
         return;
     }
 
-    InputMap previousInput = previousRead.get();
     file.setLocalizedEncoding(previousInput.encoding);
     const std::optional<PlistDictionary> previous = recordedInput(file, std::move(previousInput));
-    const std::optional<PlistDictionary> dictionary = recordedInput(file, dictionaryRead.get());
+    const std::optional<PlistDictionary> dictionary = recordedInput(file, std::move(dictionaryInput));
     const Result<qsizetype> pairs =
         readText(file, *text, previous ? &*previous : nullptr, dictionary ? &*dictionary : nullptr);
     if (!pairs) {

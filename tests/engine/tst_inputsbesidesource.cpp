@@ -68,6 +68,10 @@ private slots:
         const QByteArray rules =
             qmtest::bytesAt(qmtest::corpusPath(u"modern/visualdiffer-stringsdict/en.lproj/Localizable.stringsdict"_s));
         const QByteArray catalog = qmtest::bytesAt(qmtest::corpusPath(u"modern/cog-catalogs/Localizable.xcstrings"_s));
+        // Past a megabyte, the source is read on a thread of its own.
+        QByteArray largePairs;
+        for (int i = 0; largePairs.size() < 2 * 1024 * 1024; ++i)
+            largePairs += "/* Item " + QByteArray::number(i) + " */\n\"key." + QByteArray::number(i) + "\" = \"Text\";\n";
         const QStringList both{u"previous"_s, u"dictionary.strings"_s};
         const QStringList dictionaryFirst{u"dictionary.strings"_s, u"previous"_s};
 
@@ -81,6 +85,12 @@ private slots:
             << QStringList{u"previous"_s} << true;
         QTest::newRow("strings file that does not read: its inputs are not reported")
             << u"Localizable.strings"_s << QByteArray("\"a\" = \"\xff\xfe\x80\";\n") << u"previous"_s << kBrokenPairs
+            << kBrokenPairs << QStringList() << false;
+        QTest::newRow("large strings file, both broken")
+            << u"Localizable.strings"_s << largePairs << u"previous"_s << kBrokenPairs << kBrokenPairs << both << true;
+        QTest::newRow("large strings file that does not read")
+            << u"Localizable.strings"_s << largePairs + "\"a\" = \"\xff\xfe\x80\";\n"
+            << u"previous"_s << kBrokenPairs
             << kBrokenPairs << QStringList() << false;
         QTest::newRow("empty strings file") << u"Localizable.strings"_s << QByteArray() << u"previous"_s << kBrokenPairs
                                             << kBrokenPairs << QStringList() << false;
@@ -141,17 +151,17 @@ private slots:
         QCOMPARE(!file->allEntries().isEmpty(), sourceReads);
     }
 
-    // Every translation a large previous version and dictionary hold reaches its entry, and the
-    // previous version's encoding the localized file.
+    // Every translation a large previous version and dictionary hold reaches its entry of a source
+    // read on a thread of its own, and the previous version's encoding the localized file.
     void largeInputsHandedOverWhole()
     {
-        constexpr int kPairs = 20000;
+        constexpr int kPairs = 30000;
         QByteArray source;
         QString previous = u"\uFEFF"_s;
         QByteArray dictionary;
         for (int i = 0; i < kPairs; ++i) {
             const QByteArray number = QByteArray::number(i);
-            source += "/* Item " + number + " */\n\"key." + number + "\" = \"Text " + number + "\";\n";
+            source += "/* Item " + number + " of the list of items */\n\"key." + number + "\" = \"Text " + number + "\";\n";
             if (i % 2 == 0)
                 previous += u"\"key.%1\" = \"Texte %1\";\n"_s.arg(i);
             else
@@ -165,6 +175,7 @@ private slots:
         for (const QChar c : previous)
             previousBytes += char(c.unicode() & 0xff) + QByteArray(1, char(c.unicode() >> 8));
         QVERIFY(writeBytes(sourcePath, source));
+        QVERIFY(source.size() > 1024 * 1024);
         QVERIFY(writeBytes(previousPath, previousBytes));
         QVERIFY(writeBytes(dictionaryPath, dictionary));
 
