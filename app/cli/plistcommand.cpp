@@ -3,8 +3,6 @@
 #include "formats/plisttextreader.h"
 #include "formats/propertylist.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QStringEncoder>
 
@@ -294,30 +292,6 @@ private:
     Utf8Buffer m_out;
 };
 
-// The list read from the file's pages mapped in place of a copy: reading a large file into fresh
-// memory costs several times what mapping it does, a good part of a large list's whole run. The
-// mapping is kept until the process ends, like the value. A path that names no regular file, or a file that
-// cannot be mapped, is read the ordinary way, which also says why it does not read.
-qm::Result<PlistValue> readMappedPropertyList(const QString &path)
-{
-    if (QFileInfo(path).isFile()) {
-        auto *file = new QFile(path);
-        if (file->open(QIODevice::ReadOnly) && file->size() > 0) {
-            if (const uchar *bytes = file->map(0, file->size())) {
-                qm::Result<PlistValue> value = qm::readPropertyList(
-                    QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), qsizetype(file->size())));
-                if (value)
-                    return value;
-                qm::Failure reason = value.failure();
-                reason.path = path;
-                return reason;
-            }
-        }
-        delete file;
-    }
-    return qm::readPropertyListFile(path);
-}
-
 // What --count prints: a map's pairs, an array's values; a lone value is one entry.
 qsizetype rootEntryCount(const PlistValue &value)
 {
@@ -342,7 +316,7 @@ int runPlistCommand(CommandContext &context)
         return usageError(context);
     // Kept until the process ends: freeing a large list object by object takes a tenth of the run,
     // and the system takes the memory back at once.
-    const qm::Result<PlistValue> &value = *new qm::Result<PlistValue>(readMappedPropertyList(arguments.first()));
+    const qm::Result<PlistValue> &value = *new qm::Result<PlistValue>(qm::readPropertyListFile(arguments.first()));
     if (!value) {
         context.err << value.failure().describe() << '\n';
         return 1;
