@@ -36,6 +36,20 @@ private:
         return qm::writeFileAtomically(path, bytes).ok() ? path : QString();
     }
     QString dictionary() const { return m_dir->filePath(u"data/Quillmere/English-French.strings"_s); }
+    // Another process holds the dictionary's lock until leaveAndLetGo(), which first leaves the
+    // file as `left` (removed when null), as a writer meanwhile would.
+    static bool holdLock(QProcess &holder, const QString &path)
+    {
+        holder.start(u"sh"_s, {u"-c"_s, u"exec 9>\"$0\" && flock 9 && echo locked && exec sleep 60"_s,
+                               qm::DictionaryFile(path).lockPath()});
+        return holder.waitForReadyRead(10000);
+    }
+    static bool leaveAndLetGo(QProcess &holder, const QString &path, const QByteArray &left)
+    {
+        const bool changed = left.isNull() ? qm::removeItemAtPath(path).ok() : qm::writeFileAtomically(path, left).ok();
+        holder.kill();
+        return holder.waitForFinished() && changed;
+    }
     // A strings file of `count` pairs whose keys are "<run> <n>", valued "<run> <n> fr".
     static QByteArray pairsOf(const QString &run, int count, bool translated);
 
@@ -241,9 +255,7 @@ void DictionaryWritersTest::runMergesIntoWhatAnotherWriterLeft()
     const QString previous = write(u"French.lproj/Localizable.strings"_s, "\"close\" = \"Fermer\";\n");
     QVERIFY(!path.isEmpty() && !source.isEmpty() && !previous.isEmpty());
     QProcess holder;
-    holder.start(u"sh"_s, {u"-c"_s, u"exec 9>\"$0\" && flock 9 && echo locked && exec sleep 60"_s,
-                           qm::DictionaryFile(path).lockPath()});
-    QVERIFY(holder.waitForReadyRead(10000));
+    QVERIFY(holdLock(holder, path));
 
     QProcess run;
     const QString out = m_dir->filePath(u"out"_s);
@@ -251,12 +263,7 @@ void DictionaryWritersTest::runMergesIntoWhatAnotherWriterLeft()
                      m_dir->path());
     // The localized file is written before the merge, which then waits for the lock.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out + u"/Localizable.strings"_s), 15000);
-    if (left.isNull())
-        QVERIFY(qm::removeItemAtPath(path).ok());
-    else
-        QVERIFY(qm::writeFileAtomically(path, left).ok());
-    holder.kill();
-    QVERIFY(holder.waitForFinished());
+    QVERIFY(leaveAndLetGo(holder, path, left));
 
     const qmtest::CliRun result = qmtest::finishCli(run);
     QCOMPARE(qm::readFile(out + u"/Localizable.strings"_s).toOptional(),
@@ -282,21 +289,14 @@ void DictionaryWritersTest::exportMergesIntoWhatAnotherWriterLeft()
     const qmtest::CliRun added = cli({u"project"_s, u"add"_s, project, source, u"--previous"_s, previous});
     QVERIFY2(added.exitCode == 0, qPrintable(added.err));
     QProcess holder;
-    holder.start(u"sh"_s, {u"-c"_s, u"exec 9>\"$0\" && flock 9 && echo locked && exec sleep 60"_s,
-                           qm::DictionaryFile(path).lockPath()});
-    QVERIFY(holder.waitForReadyRead(10000));
+    QVERIFY(holdLock(holder, path));
 
     QProcess run;
     const QString out = m_dir->filePath(u"out"_s);
     QVERIFY(QDir().mkpath(out));
     qmtest::startCli(run, {u"project"_s, u"export"_s, project, u"--to"_s, out, u"--yes"_s}, m_dir->path());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out + u"/Localizable.strings"_s), 15000);
-    if (left.isNull())
-        QVERIFY(qm::removeItemAtPath(path).ok());
-    else
-        QVERIFY(qm::writeFileAtomically(path, left).ok());
-    holder.kill();
-    QVERIFY(holder.waitForFinished());
+    QVERIFY(leaveAndLetGo(holder, path, left));
 
     const qmtest::CliRun result = qmtest::finishCli(run);
     QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
