@@ -101,28 +101,12 @@ QList<DictionaryBackup> DictionaryBackups::backups() const
     return list;
 }
 
-Result<QString> DictionaryBackups::backUpBefore(const QByteArray &replacement) const
+Result<QString> DictionaryBackups::backUpBefore() const
 {
     struct stat file {};
     const QByteArray encodedPath = QFile::encodeName(m_path);
     if (::stat(encodedPath.constData(), &file) != 0 && errno == ENOENT)
         return QString();
-    // Anything but a plain file is read whole first: what cannot be read is never replaced.
-    std::optional<QByteArray> current;
-    const bool linkable = S_ISREG(file.st_mode);
-    if (!linkable) {
-        Result<QByteArray> read = readFile(m_path);
-        if (!read) {
-            if (read.failure().kind == Failure::Kind::NotFound)
-                return QString();
-            return read.failure();
-        }
-        if (*read == replacement)
-            return QString();
-        current = std::move(*read);
-    } else if (fileHoldsExactly(m_path, replacement)) {
-        return QString();
-    }
     const QDir folder(folderPath());
     if (Status made = createFolderAtPath(folder.path()); !made)
         return made.failure();
@@ -136,18 +120,17 @@ Result<QString> DictionaryBackups::backUpBefore(const QByteArray &replacement) c
     }
     const QString path = folder.filePath(backupName(time));
     // The file is only ever replaced by a rename, never written in place: a second name for it keeps
-    // its bytes as they are now without copying them. Where the file system has no such names, a copy.
-    const bool linked = linkable
+    // its bytes as they are now without copying them. Where the file system has no such names, a copy;
+    // what cannot be read then is never replaced.
+    const bool linked = S_ISREG(file.st_mode)
                         && ::linkat(AT_FDCWD, encodedPath.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
                                     AT_SYMLINK_FOLLOW)
                                == 0;
     if (!linked) {
-        if (!current) {
-            Result<QByteArray> read = readFile(m_path);
-            if (!read)
-                return read.failure();
-            current = std::move(*read);
-        }
+        const Result<QByteArray> current = readFile(m_path);
+        if (!current)
+            return current.failure().kind == Failure::Kind::NotFound ? Result<QString>(QString())
+                                                                     : Result<QString>(current.failure());
         if (Status written = writeFileAtomically(path, *current); !written)
             return written.failure();
     }

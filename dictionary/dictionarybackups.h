@@ -35,9 +35,9 @@ public:
 
     // Newest first: backup number N (as the command line and the browser count) is at N - 1.
     QList<DictionaryBackup> backups() const;
-    // Keeps a copy of the file now at the path, unless there is none or it already holds `replacement`,
-    // then lets only the last ten stay. Gives the copy's path, or an empty text when none was needed.
-    Result<QString> backUpBefore(const QByteArray &replacement) const;
+    // Keeps a copy of the file now at the path, unless there is none, then lets only the last ten stay.
+    // Gives the copy's path, or an empty text when there was no file.
+    Result<QString> backUpBefore() const;
     // Whether a backup is another name of the file now at the path, as one just made is until the
     // write that follows it puts a new file there.
     bool isStillTheFile(const QString &backupPath) const;

@@ -24,11 +24,14 @@ namespace qm {
 
 namespace {
 
-// The backup first, complete, then the write: a failed backup leaves the file as it was.
+// The backup first, complete, then the write: a failed backup leaves the file as it was. A file that
+// already holds the bytes (an export that teaches nothing new) needs neither.
 Status backUpAndWrite(const QString &path, const QByteArray &bytes)
 {
+    if (fileHoldsExactly(path, bytes))
+        return success();
     const DictionaryBackups backups(path);
-    const Result<QString> kept = backups.backUpBefore(bytes);
+    const Result<QString> kept = backups.backUpBefore();
     if (!kept)
         return failure(Failure::Kind::Unwritable,
                        u"no backup of the dictionary could be kept, so it was left as it was: "_s + kept.failure().describe(),
@@ -151,9 +154,6 @@ Status DictionaryFile::update(const std::function<Result<QByteArray>(PlistDictio
         const Result<QByteArray> bytes = change(*current);
         if (!bytes)
             return bytes.failure();
-        // A change that leaves every byte as it was (an export that teaches nothing new) writes nothing.
-        if (fileHoldsExactly(m_path, *bytes))
-            return success();
         return backUpAndWrite(m_path, *bytes);
     });
 }
