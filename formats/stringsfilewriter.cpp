@@ -18,6 +18,24 @@ bool needsEscape(QChar c)
     return c == u'\\' || c == u'"' || (c.unicode() < 0x20 && c != u'\t');
 }
 
+// The escape of a character needsEscape() names, written at `out`: its length, at most six.
+int escapeOf(char16_t c, char *out)
+{
+    out[0] = '\\';
+    switch (c) {
+    case u'\\': out[1] = '\\'; return 2;
+    case u'"': out[1] = '"'; return 2;
+    case u'\n': out[1] = 'n'; return 2;
+    case u'\r': out[1] = 'r'; return 2;
+    default: // another control character, below 0x20
+        constexpr char digits[] = "0123456789abcdef";
+        std::copy_n("U00", 3, out + 1);
+        out[4] = digits[c >> 4];
+        out[5] = digits[c & 0xF];
+        return 6;
+    }
+}
+
 } // namespace
 
 QString escapeStringsText(QStringView text)
@@ -46,13 +64,8 @@ void appendEscapedStringsText(QString &out, QStringView text)
             continue;
         out.append(QStringView(run, c));
         run = c + 1;
-        switch (c->unicode()) {
-        case u'\\': out += u"\\\\"; break;
-        case u'"': out += u"\\\""; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\r': out += u"\\r"; break;
-        default: out += u"\\U"_s + QString::number(c->unicode(), 16).rightJustified(4, u'0');
-        }
+        char escape[6];
+        out.append(QLatin1StringView(escape, escapeOf(c->unicode(), escape)));
     }
     out.append(QStringView(run, text.end()));
 }
@@ -118,21 +131,10 @@ char *appendEscapedUtf8(char *out, QStringView text)
             break;
         const char16_t u = *c++;
         if (u < 0x80) {
-            if (!needsEscape(QChar(u))) {
+            if (needsEscape(QChar(u)))
+                out += escapeOf(u, out);
+            else
                 *out++ = char(u);
-                continue;
-            }
-            *out++ = '\\';
-            switch (u) {
-            case u'\\': *out++ = '\\'; break;
-            case u'"': *out++ = '"'; break;
-            case u'\n': *out++ = 'n'; break;
-            case u'\r': *out++ = 'r'; break;
-            default:
-                out = std::copy_n("U00", 3, out);
-                *out++ = "0123456789abcdef"[u >> 4];
-                *out++ = "0123456789abcdef"[u & 0xF];
-            }
         } else if (u < 0x800) {
             *out++ = char(0xC0 | (u >> 6));
             *out++ = char(0x80 | (u & 0x3F));
